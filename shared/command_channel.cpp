@@ -1,0 +1,324 @@
+#include "command_channel.h"
+
+#include <cstring>
+#include <exception>
+
+namespace vexlo {
+namespace {
+
+// Waits are cut into slices so that a receiver whose process died is noticed quickly.
+constexpr DWORD kWaitSliceMs = 50;
+// The block lock guards only copies of a few hundred bytes.
+constexpr DWORD kBlockLockTimeoutMs = 2000;
+
+bool IsProcessAlive(DWORD pid) {
+  if (pid == GetCurrentProcessId()) return true;
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return alive;
+}
+
+DWORD RemainingMs(ULONGLONG deadline) {
+  const ULONGLONG now = GetTickCount64();
+  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+DWORD NextSlice(ULONGLONG deadline) {
+  const DWORD remaining = RemainingMs(deadline);
+  return remaining < kWaitSliceMs ? remaining : kWaitSliceMs;
+}
+
+void SignalNamedEvent(const std::wstring& name) {
+  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str())) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
+}  // namespace
+
+bool IsAddCommand(LayerCommand code) {
+  return code == LayerCommand::AddText || code == LayerCommand::AddImage ||
+         code == LayerCommand::AddScreen || code == LayerCommand::AddCamera;
+}
+
+size_t ReplyOffset(LayerCommand code) {
+  return code == LayerCommand::AddCamera ? kAddCameraReplyOffset : kAddReplyOffset;
+}
+
+size_t RecordSize(LayerCommand code) {
+  switch (code) {
+    case LayerCommand::AddText:
+    case LayerCommand::UpdateText:
+      return sizeof(TextLayerInfo);
+    case LayerCommand::AddImage:
+    case LayerCommand::UpdateImage:
+      return sizeof(ImageLayerInfo);
+    case LayerCommand::AddScreen:
+    case LayerCommand::UpdateScreen:
+      return sizeof(ScreenLayerInfo);
+    case LayerCommand::AddCamera:
+      return sizeof(CameraLayerInfo);
+    case LayerCommand::LoadProfile:
+      return sizeof(LoadProfileArgs);
+    case LayerCommand::RemoveLayer:
+    case LayerCommand::MoveLayer:
+    case LayerCommand::ClearLayers:
+    case LayerCommand::SetVisible:
+    case LayerCommand::SelectLayer:
+    case LayerCommand::ClearSelection:
+      return sizeof(LayerCommandArgs);
+  }
+  return 0;
+}
+
+const char* ToString(SendStatus status) {
+  switch (status) {
+    case SendStatus::Sent: return "Sent";
+    case SendStatus::NotOpen: return "NotOpen";
+    case SendStatus::InvalidCommand: return "InvalidCommand";
+    case SendStatus::Busy: return "Busy";
+    case SendStatus::NoReceiver: return "NoReceiver";
+    case SendStatus::NoAnswer: return "NoAnswer";
+  }
+  return "?";
+}
+
+// ---------------------------------------------------------------------------------------
+
+CommandChannel::CommandChannel()
+    : block_(SharedMapping::OpenElseCreate(names::kModifyLayerInfo, kModifyLayerBlockSize)),
+      blockLock_(CreateOrOpenMutex(names::kCommandBlockLock)),
+      commandEvent_(CreateOrOpenEvent(names::kModifyLayerEvent)),
+      setIdEvent_(CreateOrOpenEvent(names::kSetIdEvent)),
+      doneEvent_(CreateEventW(nullptr, FALSE, FALSE, names::kCommandDoneEvent)) {}
+
+bool CommandChannel::IsOpen() const {
+  return block_ && blockLock_ && commandEvent_ && setIdEvent_ && doneEvent_;
+}
+
+void CommandChannel::DropDeadReceivers() {
+  for (CommandReceiverSlot& slot : Block()->Channel.Receivers) {
+    if (slot.ProcessId != 0 && !IsProcessAlive(slot.ProcessId)) slot = CommandReceiverSlot{};
+  }
+}
+
+std::wstring CommandChannel::WakeEventName(int slot, uint32_t generation) {
+  return std::wstring(names::kCommandWakeEventPrefix) + std::to_wstring(slot) + L"_" +
+         std::to_wstring(generation);
+}
+
+// ---------------------------------------------------------------------------------------
+
+CommandSender::CommandSender(DWORD timeoutMs)
+    : timeoutMs_(timeoutMs), senderLock_(CreateOrOpenMutex(names::kCommandSenderLock)) {}
+
+SendStatus CommandSender::Send(LayerCommand code, const void* record, size_t size) {
+  return SendLocked(code, record, size, nullptr, nullptr);
+}
+
+SendStatus CommandSender::SendAdd(LayerCommand code, void* record, size_t size, int32_t* newId) {
+  if (!IsAddCommand(code)) return SendStatus::InvalidCommand;
+  return SendLocked(code, record, size, record, newId);
+}
+
+SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size_t size,
+                                     void* reply, int32_t* newId) {
+  if (!IsOpen() || !senderLock_) return SendStatus::NotOpen;
+  if (RecordSize(code) == 0 || size != RecordSize(code) || !record) {
+    return SendStatus::InvalidCommand;
+  }
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
+  // One sender at a time, across threads and processes, for the whole exchange.
+  MutexLock sending(senderLock_.Get(), timeoutMs_);
+  if (!sending.Owned()) return SendStatus::Busy;
+
+  CommandBlock* block = Block();
+  uint32_t sequence;
+  {
+    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+    if (!lock.Owned()) return SendStatus::Busy;
+    sequence = block->Channel.Sequence;
+  }
+  if (!WaitUntilTakenUp(sequence, deadline)) return SendStatus::Busy;
+
+  std::vector<Target> targets;
+  {
+    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+    if (!lock.Owned()) return SendStatus::Busy;
+    std::memset(block->Command.Record, 0, sizeof(block->Command.Record));
+    std::memcpy(block->Command.Record, record, size);
+    block->Command.Command = code;
+    sequence = ++block->Channel.Sequence;
+    if (IsAddCommand(code)) {
+      std::memcpy(&block->Channel.SentReplyField,
+                  reinterpret_cast<const uint8_t*>(&block->Command) + ReplyOffset(code),
+                  sizeof(int32_t));
+      ResetEvent(setIdEvent_.Get());
+    }
+    for (int i = 0; i < kMaxCommandReceivers; ++i) {
+      const CommandReceiverSlot& slot = block->Channel.Receivers[i];
+      if (slot.ProcessId != 0) targets.push_back({i, slot.Generation});
+    }
+  }
+  SetEvent(commandEvent_.Get());
+  for (const Target& target : targets) SignalNamedEvent(WakeEventName(target.slot, target.generation));
+
+  if (!IsAddCommand(code)) return SendStatus::Sent;
+  if (targets.empty()) return SendStatus::NoReceiver;
+  return WaitForReply(sequence, code, reply, size, newId, deadline);
+}
+
+bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
+  for (;;) {
+    bool pending = false;
+    {
+      MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+      if (!lock.Owned()) return false;
+      DropDeadReceivers();
+      for (const CommandReceiverSlot& slot : Block()->Channel.Receivers) {
+        if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) pending = true;
+      }
+    }
+    if (!pending) return true;
+    if (RemainingMs(deadline) == 0) return false;
+    WaitForSingleObject(doneEvent_.Get(), NextSlice(deadline));
+  }
+}
+
+SendStatus CommandSender::WaitForReply(uint32_t sequence, LayerCommand code, void* record,
+                                       size_t size, int32_t* newId, ULONGLONG deadline) {
+  const HANDLE events[] = {setIdEvent_.Get(), doneEvent_.Get()};
+  for (;;) {
+    ResetEvent(setIdEvent_.Get());
+    {
+      MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+      if (!lock.Owned()) return SendStatus::NoAnswer;
+      CommandBlock* block = Block();
+      if (block->Channel.ReplySequence == sequence) {
+        const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&block->Command);
+        int32_t id;
+        std::memcpy(&id, bytes + ReplyOffset(code), sizeof(id));
+        if (newId) *newId = id;
+        if (record) std::memcpy(record, block->Command.Record, size);
+        return SendStatus::Sent;
+      }
+      // Everyone has handled the command and nobody added the layer.
+      DropDeadReceivers();
+      bool pending = false;
+      for (const CommandReceiverSlot& slot : block->Channel.Receivers) {
+        if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) pending = true;
+      }
+      if (!pending) return SendStatus::NoAnswer;
+    }
+    if (RemainingMs(deadline) == 0) return SendStatus::NoAnswer;
+    WaitForMultipleObjects(2, events, FALSE, NextSlice(deadline));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+
+CommandReceiver::CommandReceiver() {
+  if (IsOpen()) Register();
+}
+
+CommandReceiver::~CommandReceiver() { Unregister(); }
+
+bool CommandReceiver::Register() {
+  MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+  if (!lock.Owned()) return false;
+  CommandChannelState& channel = Block()->Channel;
+  DropDeadReceivers();
+  for (int i = 0; i < kMaxCommandReceivers; ++i) {
+    CommandReceiverSlot& slot = channel.Receivers[i];
+    if (slot.ProcessId != 0) continue;
+    const uint32_t generation = ++channel.NextGeneration;
+    wakeEvent_ = UniqueHandle(CreateEventW(nullptr, FALSE, FALSE, WakeEventName(i, generation).c_str()));
+    if (!wakeEvent_) return false;
+    // The command in the block now was sent before this receiver existed.
+    slot.Acknowledged = channel.Sequence;
+    slot.Generation = generation;
+    slot.ProcessId = GetCurrentProcessId();
+    slot_ = i;
+    generation_ = generation;
+    return true;
+  }
+  return false;
+}
+
+void CommandReceiver::Unregister() {
+  if (slot_ < 0) return;
+  {
+    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+    if (lock.Owned() && SlotIsMine()) Block()->Channel.Receivers[slot_] = CommandReceiverSlot{};
+  }
+  // A sender may be waiting for this receiver's acknowledgement.
+  SetEvent(doneEvent_.Get());
+  slot_ = -1;
+}
+
+bool CommandReceiver::SlotIsMine() const {
+  const CommandReceiverSlot& slot = Block()->Channel.Receivers[slot_];
+  return slot.ProcessId == GetCurrentProcessId() && slot.Generation == generation_;
+}
+
+bool CommandReceiver::HandlePending(const Handler& handler) {
+  if (slot_ < 0) return false;
+  ModifyLayerInfo command;
+  uint32_t sequence;
+  {
+    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+    if (!lock.Owned()) return false;
+    if (!SlotIsMine()) {
+      // Taken for dead (the block was damaged or cleared): take a new slot from the next
+      // command on. The mutex is recursive, so Register may take it again.
+      slot_ = -1;
+      Register();
+      return false;
+    }
+    CommandBlock* block = Block();
+    sequence = block->Channel.Sequence;
+    if (block->Channel.Receivers[slot_].Acknowledged == sequence) return false;
+    std::memcpy(&command, &block->Command, sizeof(command));
+    if (IsAddCommand(command.Command) && block->Channel.ReplySequence == sequence) {
+      std::memcpy(reinterpret_cast<uint8_t*>(&command) + ReplyOffset(command.Command),
+                  &block->Channel.SentReplyField, sizeof(int32_t));
+    }
+    ResetEvent(commandEvent_.Get());
+  }
+
+  std::optional<int32_t> id;
+  try {
+    id = handler(command);
+  } catch (...) {
+    id.reset();  // a failing handler must not stop the worker, nor cross the module
+  }
+
+  {
+    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
+    if (lock.Owned() && SlotIsMine()) {
+      CommandBlock* block = Block();
+      if (IsAddCommand(command.Command) && id && block->Channel.Sequence == sequence &&
+          block->Channel.ReplySequence != sequence) {
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(&block->Command);
+        std::memcpy(bytes + ReplyOffset(command.Command), &*id, sizeof(int32_t));
+        block->Channel.ReplySequence = sequence;
+        SetEvent(setIdEvent_.Get());
+      }
+      block->Channel.Receivers[slot_].Acknowledged = sequence;
+    }
+  }
+  SetEvent(doneEvent_.Get());
+  return true;
+}
+
+bool CommandReceiver::WaitAndHandle(DWORD timeoutMs, const Handler& handler) {
+  if (slot_ < 0 && !(IsOpen() && Register())) return false;
+  if (HandlePending(handler)) return true;
+  if (WaitForSingleObject(wakeEvent_.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
+  return HandlePending(handler);
+}
+
+}  // namespace vexlo

@@ -1,0 +1,186 @@
+// The scene command channel between real processes: the test sends as the studio does, the
+// peers receive as virtual cameras do.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "child_process.h"
+#include "command_channel.h"
+
+using namespace vexlo;
+using vexlo::test::ChildProcess;
+using vexlo::test::ReadFileBytes;
+using vexlo::test::UniqueName;
+
+namespace {
+
+uint32_t Fnv1a(const void* data, size_t size) {
+  uint32_t hash = 2166136261u;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
+// The line a receiver logs for a command: its code and the hash of the 580-byte record area.
+std::string LogLine(LayerCommand code, const void* record, size_t size) {
+  uint8_t area[580] = {};
+  std::memcpy(area, record, size);
+  char line[64];
+  std::snprintf(line, sizeof(line), "%d %08x\n", static_cast<int>(code),
+                static_cast<unsigned>(Fnv1a(area, sizeof(area))));
+  return line;
+}
+
+// A receiving peer process, registered and waiting once constructed.
+struct Receiver {
+  Receiver(int count, DWORD answerDelayMs, int idBase)
+      : ready(UniqueName(L"receiver_ready")),
+        log(vexlo::test::ProgramDirectory() + L"\\" + UniqueName(L"receiver") + L".log"),
+        readyEvent(CreateEventW(nullptr, TRUE, FALSE, ready.c_str())),
+        process(L"contract_peer.exe", L"receive " + ready + L" " + std::to_wstring(count) + L" \"" +
+                                          log + L"\" " + std::to_wstring(answerDelayMs) + L" " +
+                                          std::to_wstring(idBase)) {
+    ready_ = process.Started() && WaitForSingleObject(readyEvent.Get(), 30000) == WAIT_OBJECT_0;
+  }
+  ~Receiver() { DeleteFileW(log.c_str()); }
+  bool Ready() const { return ready_; }
+  std::string Log() const { return ReadFileBytes(log); }
+
+  std::wstring ready, log;
+  UniqueHandle readyEvent;
+  ChildProcess process;
+  bool ready_ = false;
+};
+
+TextLayerInfo TextRecord(int i) {
+  TextLayerInfo text{};
+  text.Id = 3;
+  text.Marquee = i % 2;
+  std::swprintf(text.Text, 128, L"command %d", i);
+  text.Length = static_cast<int32_t>(wcslen(text.Text));
+  std::wcscpy(text.FaceName, L"Arial");
+  text.Color = 0x00112233;
+  text.FontSize = 20 + i;
+  text.Placement = {0.001f * i, 0.5f, 0.25f, 0.1f};
+  return text;
+}
+
+}  // namespace
+
+TEST(CommandChannel, ABurstArrivesCompleteAndInOrderAtEveryReceiver) {
+  constexpr int kCommands = 300;
+  Receiver first(kCommands, 0, 0), second(kCommands, 0, 0);
+  ASSERT_TRUE(first.Ready());
+  ASSERT_TRUE(second.Ready());
+
+  CommandSender sender;
+  ASSERT_TRUE(sender.IsOpen());
+  std::string expected;
+  for (int i = 0; i < kCommands; ++i) {
+    // A drag: placements, with a visibility change and a move in between.
+    if (i % 50 == 49) {
+      const LayerCommandArgs args = MoveLayerArgs(1, 2, i % 100 == 99);
+      ASSERT_EQ(sender.Send(LayerCommand::MoveLayer, args), SendStatus::Sent);
+      expected += LogLine(LayerCommand::MoveLayer, &args, sizeof(args));
+    } else {
+      const TextLayerInfo text = TextRecord(i);
+      ASSERT_EQ(sender.Send(LayerCommand::UpdateText, text), SendStatus::Sent) << i;
+      expected += LogLine(LayerCommand::UpdateText, &text, sizeof(text));
+    }
+  }
+  EXPECT_EQ(first.process.Wait(30000), 0u);
+  EXPECT_EQ(second.process.Wait(30000), 0u);
+  EXPECT_EQ(first.Log(), expected);
+  EXPECT_EQ(second.Log(), expected);
+}
+
+TEST(CommandChannel, AnAddAnsweredTwiceGivesOneIdAndALateAnswerSatisfiesNoLaterAdd) {
+  // The quick receiver answers 0, 1; the slow one 100, 101, each 400 ms later.
+  Receiver quick(2, 0, 0), slow(2, 400, 100);
+  ASSERT_TRUE(quick.Ready());
+  ASSERT_TRUE(slow.Ready());
+  CommandSender sender;
+
+  TextLayerInfo text = TextRecord(1);
+  int32_t id = -1;
+  ASSERT_EQ(sender.SendAdd(LayerCommand::AddText, text, &id), SendStatus::Sent);
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(text.Id, 0) << "the record comes back with the id";
+  EXPECT_EQ(text.FontSize, TextRecord(1).FontSize);
+
+  CameraLayerInfo camera{};
+  camera.Active = 1;
+  camera.Placement = {0.5f, 0.5f, 0.25f, 0.25f};
+  ASSERT_EQ(sender.SendAdd(LayerCommand::AddCamera, camera, &id), SendStatus::Sent);
+  EXPECT_EQ(id, 1) << "the slow receiver's late 100 must not answer the second add";
+  EXPECT_EQ(camera.Id, 1);
+
+  EXPECT_EQ(quick.process.Wait(30000), 0u);
+  EXPECT_EQ(slow.process.Wait(30000), 0u);
+  // Both saw both adds, and the id the slow one wrote later did not replace the first answer.
+  EXPECT_EQ(quick.Log(), slow.Log());
+  CommandBlock* block = sender.Block();
+  int32_t inBlock;
+  std::memcpy(&inBlock, reinterpret_cast<uint8_t*>(&block->Command) + kAddCameraReplyOffset, 4);
+  EXPECT_EQ(inBlock, 1);
+}
+
+TEST(CommandChannel, SendingEndsWithAClearFailureWhenNoReceiverAnswers) {
+  CommandSender sender(3000);
+  ScreenLayerInfo screen{};
+  int32_t id = -1;
+
+  // Nobody runs: the add fails at once, other commands go out unanswered as before.
+  EXPECT_EQ(sender.SendAdd(LayerCommand::AddScreen, screen, &id), SendStatus::NoReceiver);
+  EXPECT_EQ(sender.Send(LayerCommand::ClearSelection, NoArgs()), SendStatus::Sent);
+
+  {  // A receiver that was killed is dropped.
+    Receiver killed(1, 0, 0);
+    ASSERT_TRUE(killed.Ready());
+    killed.process.Kill();
+    EXPECT_EQ(sender.SendAdd(LayerCommand::AddScreen, screen, &id), SendStatus::NoReceiver);
+  }
+  {  // A receiver that dies while the sender waits for its answer.
+    Receiver dying(1, 20000, 0);
+    ASSERT_TRUE(dying.Ready());
+    std::thread killer([&] {
+      Sleep(300);
+      dying.process.Kill();
+    });
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(sender.SendAdd(LayerCommand::AddScreen, screen, &id), SendStatus::NoAnswer);
+    EXPECT_LT(GetTickCount64() - start, 3000u) << "noticed before the time-out";
+    killer.join();
+  }
+  {  // A receiver that is alive but does not answer in time.
+    Receiver stuck(2, 2000, 0);
+    ASSERT_TRUE(stuck.Ready());
+    CommandSender impatient(500);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(impatient.SendAdd(LayerCommand::AddScreen, screen, &id), SendStatus::NoAnswer);
+    const ULONGLONG waited = GetTickCount64() - start;
+    EXPECT_GE(waited, 450u);
+    EXPECT_LT(waited, 1900u);
+    // It still has the first command in hand: the next one is not written over it.
+    EXPECT_EQ(impatient.Send(LayerCommand::ClearSelection, NoArgs()), SendStatus::Busy);
+    // Once it is done the channel flows again.
+    CommandSender patient(5000);
+    EXPECT_EQ(patient.Send(LayerCommand::ClearSelection, NoArgs()), SendStatus::Sent);
+    EXPECT_EQ(stuck.process.Wait(30000), 0u);
+  }
+}
+
+TEST(CommandChannel, RefusesRecordsOfTheWrongSizeAndUnknownCodes) {
+  CommandSender sender;
+  const TextLayerInfo text{};
+  EXPECT_EQ(sender.Send(LayerCommand::UpdateImage, text), SendStatus::InvalidCommand);
+  EXPECT_EQ(sender.Send(static_cast<LayerCommand>(14), NoArgs()), SendStatus::InvalidCommand);
+  ScreenLayerInfo screen{};
+  EXPECT_EQ(sender.SendAdd(LayerCommand::UpdateScreen, screen, nullptr),
+            SendStatus::InvalidCommand);
+}
