@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "command_channel.h"
+#include "peer_markers.h"
 
 using namespace vexlo;
 using vexlo::test::ChildProcess;
@@ -18,13 +19,6 @@ using vexlo::test::ReadFileBytes;
 using vexlo::test::UniqueName;
 
 namespace {
-
-uint32_t Fnv1a(const void* data, size_t size) {
-  uint32_t hash = 2166136261u;
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-  return hash;
-}
 
 // The line a receiver logs for a command: its code and the hash of the 580-byte record area.
 std::string LogLine(LayerCommand code, const void* record, size_t size) {

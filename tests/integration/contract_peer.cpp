@@ -90,13 +90,6 @@ int Pixels(const wchar_t* name, int32_t width, int32_t height, uint32_t seed) {
   return 0;
 }
 
-uint32_t Fnv1a(const void* data, size_t size) {
-  uint32_t hash = 2166136261u;
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
-  return hash;
-}
-
 int Receive(const wchar_t* ready, int count, const wchar_t* outPath, DWORD answerDelayMs,
             int32_t idBase) {
   CommandReceiver receiver;

@@ -42,6 +42,14 @@ inline bool AnyCreated(const vexlo::ContractObjects& o) {
          o.gameFrame.Created();
 }
 
+// FNV-1a, to compare the commands a receiver saw with those sent.
+inline uint32_t Fnv1a(const void* data, size_t size) {
+  uint32_t hash = 2166136261u;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 16777619u;
+  return hash;
+}
+
 inline uint8_t PixelPattern(uint32_t seed, size_t index) {
   return static_cast<uint8_t>((index * 2654435761u + seed) >> 13);
 }
