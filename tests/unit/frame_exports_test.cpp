@@ -109,6 +109,6 @@ TEST_P(FrameExportsTest, BehaveAsTheRecordsPromise) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deliverables, FrameExportsTest,
-                         testing::Values(L"VexloStreaming.exe", L"zelt_vcs.ax"));
+                         testing::Values(L"VexloStreaming.exe", L"zelt_vcs.ax", L"voidrend.ax"));
 
 }  // namespace
