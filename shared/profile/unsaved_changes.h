@@ -1,0 +1,17 @@
+#pragma once
+// Whether the scene differs from the snapshot of its last load or save in anything the user
+// would lose: order, kind, visibility, placements, source regions, picture paths, texts and
+// marquee speeds. A text's colour, face and size are not compared, nor anything of a camera.
+
+#include "scene.h"
+
+namespace vexlo {
+
+// Reals compare exactly; a NaN on either side counts as a difference.
+bool RealsDiffer(float a, float b);
+
+bool LayersDiffer(const LayerRecord& now, const LayerRecord& saved);
+
+bool HasUnsavedChanges(const SceneList& layers, const SceneList& snapshot);
+
+}  // namespace vexlo
