@@ -1,0 +1,285 @@
+// The virtual camera streaming in a real graph into the null renderer, watched by Wine's
+// sample grabber in between: time stamps, skip-ahead after a stall, and the preview block.
+//
+// The stall is real: the grabber's callback runs on the camera's streaming thread (the
+// delivery is synchronous), so blocking it for half a second holds the camera's delivery
+// exactly as a busy encoder would.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <dshow.h>
+#include <qedit.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "layer_records.h"
+#include "named_objects.h"
+#include "vcam_test_util.h"
+#include "voidrend.h"
+
+using namespace vcamtest;
+
+namespace {
+
+// {C1F400A0-3F08-11D3-9F0B-006008039E37}
+constexpr CLSID kSampleGrabber = {
+    0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
+constexpr REFERENCE_TIME F = 333333;
+
+class ComEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+  void TearDown() override { CoUninitialize(); }
+};
+const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+
+// Records every sample's time stamps; can hold one sample for a while.
+class StampRecorder : public ISampleGrabberCB {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
+    if (riid == IID_IUnknown || riid == IID_ISampleGrabberCB) {
+      *ppv = static_cast<ISampleGrabberCB*>(this);
+      return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE SampleCB(double, IMediaSample* sample) override {
+    REFERENCE_TIME start = -1, end = -1;
+    sample->GetTime(&start, &end);
+    size_t count;
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_stamps.push_back({start, end});
+      count = m_stamps.size();
+    }
+    if (count == m_stallAt) Sleep(m_stallMs);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE BufferCB(double, BYTE*, long) override { return S_OK; }
+
+  void StallAt(size_t sample, DWORD ms) {
+    m_stallAt = sample;
+    m_stallMs = ms;
+  }
+  std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> Stamps() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_stamps;
+  }
+  bool WaitFor(size_t count, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
+      if (Stamps().size() >= count) return true;
+      Sleep(10);
+    }
+    return false;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> m_stamps;
+  size_t m_stallAt = 0;
+  DWORD m_stallMs = 0;
+};
+
+// A graph camera -> sample grabber -> null renderer.
+struct CameraGraph {
+  CameraGraph() {
+    CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                     reinterpret_cast<void**>(graph.GetAddressOf()));
+    camera = CreateVcam();
+    renderer = CreateFromModule(L"voidrend.ax", CLSID_Voidrend);
+    CoCreateInstance(kSampleGrabber, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                     reinterpret_cast<void**>(grabberFilter.GetAddressOf()));
+    if (!graph || !camera || !renderer || !grabberFilter) return;
+    grabberFilter.As(&grabber);
+    graph.As(&control);
+    AM_MEDIA_TYPE wanted{};
+    wanted.majortype = MEDIATYPE_Video;
+    wanted.subtype = MEDIASUBTYPE_RGB24;
+    grabber->SetMediaType(&wanted);
+    grabber->SetOneShot(FALSE);
+    grabber->SetBufferSamples(FALSE);
+    grabber->SetCallback(&recorder, 0);
+    graph->AddFilter(camera.Get(), L"Vexlo Streaming VirtualCam");
+    graph->AddFilter(grabberFilter.Get(), L"Grabber");
+    graph->AddFilter(renderer.Get(), L"Voidrend");
+  }
+  ~CameraGraph() {
+    if (control) control->Stop();
+  }
+  bool Ready() const { return control && grabber; }
+
+  // Through the capture graph builder, as the encoder and the studio connect: camera, Smart
+  // Tee, null renderer. (Wine's Smart Tee does not feed the sample grabber: the grabber is
+  // left out of this chain.)
+  HRESULT ConnectWithBuilder() {
+    ComPtr<ICaptureGraphBuilder2> builder;
+    HRESULT hr = CoCreateInstance(CLSID_CaptureGraphBuilder2, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_ICaptureGraphBuilder2,
+                                  reinterpret_cast<void**>(builder.GetAddressOf()));
+    if (FAILED(hr)) return hr;
+    builder->SetFiltergraph(graph.Get());
+    return builder->RenderStream(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, camera.Get(),
+                                 nullptr, renderer.Get());
+  }
+  // Pin to pin, nothing in between.
+  HRESULT ConnectDirect() {
+    HRESULT hr = graph->ConnectDirect(FirstPin(camera.Get(), PINDIR_OUTPUT).Get(),
+                                      FirstPin(grabberFilter.Get(), PINDIR_INPUT).Get(),
+                                      nullptr);
+    if (FAILED(hr)) return hr;
+    return graph->ConnectDirect(FirstPin(grabberFilter.Get(), PINDIR_OUTPUT).Get(),
+                                FirstPin(renderer.Get(), PINDIR_INPUT).Get(), nullptr);
+  }
+  HRESULT Run() {
+    const HRESULT hr = control->Run();
+    if (FAILED(hr)) control->Stop();
+    return hr;
+  }
+
+  ComPtr<IGraphBuilder> graph;
+  ComPtr<IMediaControl> control;
+  ComPtr<IBaseFilter> camera, renderer, grabberFilter;
+  ComPtr<ISampleGrabber> grabber;
+  StampRecorder recorder;
+};
+
+// A window of this process in front, so that the system has a pointer to report.
+struct PointerWindow {
+  PointerWindow() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.lpszClassName = L"VcamPointerWindow";
+    RegisterClassW(&wc);
+    window = CreateWindowW(L"VcamPointerWindow", L"pointer", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                           nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(window);
+    SetCursor(wc.hCursor);
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  ~PointerWindow() { DestroyWindow(window); }
+  HWND window;
+};
+
+// The picture the camera must deliver for an empty scene: black, the pointer drawn at its
+// screen position mapped onto the picture.
+std::vector<BYTE> ExpectedPicture(const BITMAPINFOHEADER& header, bool* pointerDrawn) {
+  BITMAPINFO info{};
+  info.bmiHeader = header;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  const size_t bytes = header.biSizeImage;
+  std::memset(bits, 0, bytes);
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  *pointerDrawn = false;
+  if (GetCursorInfo(&cursor) && cursor.hCursor) {
+    const double sx = double(header.biWidth) / GetSystemMetrics(SM_CXSCREEN);
+    const double sy = double(header.biHeight) / GetSystemMetrics(SM_CYSCREEN);
+    DrawIconEx(dc, int(cursor.ptScreenPos.x * sx), int(cursor.ptScreenPos.y * sy),
+               cursor.hCursor, int(GetSystemMetrics(SM_CXCURSOR) * sx),
+               int(GetSystemMetrics(SM_CYCURSOR) * sy), 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    *pointerDrawn = true;
+  }
+  std::vector<BYTE> picture(static_cast<BYTE*>(bits), static_cast<BYTE*>(bits) + bytes);
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return picture;
+}
+
+TEST(Streaming, StampsConsecutiveFramesFromZero) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(12, 10000));
+  g.control->Stop();
+  const auto stamps = g.recorder.Stamps();
+  for (size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(stamps[i].first, REFERENCE_TIME(i) * F) << i;
+    EXPECT_EQ(stamps[i].second, REFERENCE_TIME(i + 1) * F) << i;
+  }
+}
+
+TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
+  g.recorder.StallAt(5, 500);  // the 5th sample holds the camera's thread for 0.5 s
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(12, 10000));
+  g.control->Stop();
+  const auto stamps = g.recorder.Stamps();
+
+  // Every sample is one frame long and starts on a frame boundary; before the stall they
+  // follow one another from 0.
+  for (size_t i = 0; i < stamps.size(); ++i) {
+    EXPECT_EQ(stamps[i].first % F, 0) << i;
+    EXPECT_EQ(stamps[i].second - stamps[i].first, F) << i;
+  }
+  for (size_t i = 0; i < 5; ++i) EXPECT_EQ(stamps[i].first, REFERENCE_TIME(i) * F) << i;
+  // The sample after the stall jumps over the frames that half a second held up (about 15;
+  // the two-frame tolerance and the scheduler leave room either way), and from there on
+  // they follow one another again.
+  const REFERENCE_TIME skipped = (stamps[5].first - stamps[4].second) / F;
+  EXPECT_GE(skipped, 10) << stamps[5].first;
+  EXPECT_LE(skipped, 25) << stamps[5].first;
+  for (size_t i = 6; i < stamps.size(); ++i) EXPECT_EQ(stamps[i].first, stamps[i - 1].second);
+}
+
+TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture) {
+  PointerWindow pointer;
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ComPtr<IAMStreamConfig> config;
+  ASSERT_HRESULT_SUCCEEDED(FirstPin(g.camera.Get(), PINDIR_OUTPUT).As(&config));
+  VideoType size(400, 300, 24, 333333);
+  ASSERT_EQ(config->SetFormat(&size.type), S_OK);
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectWithBuilder());
+
+  vexlo::SharedMapping block = vexlo::SharedMapping::OpenElseCreate(
+      vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
+  ASSERT_TRUE(block);
+  auto* preview = block.As<PreviewMemory>();
+  std::memset(preview, 0x5A, sizeof(BITMAPINFOHEADER) + 1000);
+
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  // Frames arrive in the preview block once the stream runs.
+  for (int waited = 0; waited < 10000 && preview->Header.biSize != 40; waited += 10) Sleep(10);
+  Sleep(300);
+  g.control->Stop();
+
+  AM_MEDIA_TYPE* current = nullptr;
+  ASSERT_EQ(config->GetFormat(&current), S_OK);
+  const BITMAPINFOHEADER header = Video(current)->bmiHeader;
+  FreeType(current);
+  EXPECT_EQ(header.biWidth, 400);
+  EXPECT_EQ(std::memcmp(&preview->Header, &header, sizeof header), 0);
+
+  bool pointerDrawn = false;
+  const std::vector<BYTE> expected = ExpectedPicture(header, &pointerDrawn);
+  EXPECT_TRUE(pointerDrawn) << "the system reported no pointer";
+  size_t lit = 0;
+  for (BYTE b : expected) lit += b != 0;
+  EXPECT_GT(lit, 0u) << "the expected picture shows no pointer";
+  ASSERT_EQ(expected.size(), 360000u);
+  EXPECT_EQ(std::memcmp(preview->Pixels, expected.data(), expected.size()), 0);
+}
+
+}  // namespace

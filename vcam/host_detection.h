@@ -1,0 +1,24 @@
+#pragma once
+// What the module does when a process loads and unloads it: it works out whether the host
+// is the studio, the encoder or another program, and tells the studio through the capture
+// library's shared state and the named events.
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "vcs_rules.h"
+
+namespace vcam {
+
+// DLL_PROCESS_ATTACH: opens the two events and "FME LOAD", reads the host's name and
+// publishes who holds the filter.
+void ModuleProcessAttach(HINSTANCE instance);
+// DLL_PROCESS_DETACH: publishes that the host no longer holds the filter.
+void ModuleProcessDetach();
+
+// Whether this process is the encoder started beside a running studio (read once by the
+// composer when it starts).
+bool EncoderWithStudio();
+
+}  // namespace vcam

@@ -1,0 +1,120 @@
+// CPushPinVcs towards capture applications: stream configuration, the pin category and the
+// push-source interface of a live source.
+
+#include <cstring>
+
+#include "push_source.h"
+#include "vcs_rules.h"
+#include "zelt.h"
+
+namespace vcam {
+
+namespace {
+
+constexpr REFERENCE_TIME kMaxStreamOffset = 315360000000000;  // 365 days
+
+}  // namespace
+
+// --- IAMStreamConfig ------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::SetFormat(AM_MEDIA_TYPE* type) {
+  if (!type) return E_POINTER;
+  // The studio's keep-alive worker reads the last format asked for, accepted or not.
+  if (const VIDEOINFOHEADER* info = VideoInfoOf(type)) {
+    sg_Shared.OutputWidth = info->bmiHeader.biWidth;
+    sg_Shared.OutputHeight = info->bmiHeader.biHeight;
+    sg_Shared.OutputImageSize = static_cast<int32_t>(info->bmiHeader.biSizeImage);
+  }
+  const CMediaType requested(*type);
+  const HRESULT hr = SetMediaType(&requested);
+  return FAILED(hr) ? hr : S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetFormat(AM_MEDIA_TYPE** type) {
+  if (!type) return E_POINTER;
+  CAutoLock lock(m_lock);
+  *type = CreateMediaType(&m_mt);
+  return *type ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetNumberOfCapabilities(int* count, int* size) {
+  if (!count || !size) return E_POINTER;
+  *count = kOfferedSizes;
+  *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetStreamCaps(int index, AM_MEDIA_TYPE** type,
+                                                     BYTE* caps) {
+  if (!type || !caps) return E_POINTER;
+  if (index < 0) return E_INVALIDARG;
+  if (index > kOfferedSizes) return S_FALSE;
+  CMediaType chosen;
+  HRESULT hr = GetMediaType(index, &chosen);
+  if (hr != S_OK) return FAILED(hr) ? hr : E_UNEXPECTED;
+  const VIDEOINFOHEADER* info = VideoInfoOf(&chosen);
+  if (!info) return E_UNEXPECTED;
+  *type = CreateMediaType(&chosen);
+  if (!*type) return E_OUTOFMEMORY;
+  const VIDEO_STREAM_CONFIG_CAPS filled = StreamCapsFor(info->bmiHeader);
+  std::memcpy(caps, &filled, sizeof filled);
+  return S_OK;
+}
+
+// --- IKsPropertySet -------------------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::Set(REFGUID, DWORD, void*, DWORD, void*, DWORD) {
+  return E_NOTIMPL;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::Get(REFGUID set, DWORD id, void*, DWORD, void* data,
+                                           DWORD size, DWORD* returned) {
+  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
+  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
+  if (!data && !returned) return E_POINTER;
+  if (returned) *returned = sizeof(GUID);
+  if (!data) return S_OK;
+  if (size < sizeof(GUID)) return E_UNEXPECTED;
+  *static_cast<GUID*>(data) = PIN_CATEGORY_CAPTURE;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::QuerySupported(REFGUID set, DWORD id, DWORD* support) {
+  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
+  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
+  if (support) *support = KSPROPERTY_SUPPORT_GET;
+  return S_OK;
+}
+
+// --- IAMLatency, IAMPushSource --------------------------------------------------------------
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetLatency(REFERENCE_TIME* latency) {
+  if (!latency) return E_POINTER;
+  *latency = LatencyFor(NominalFrameDuration);
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetPushSourceFlags(ULONG* flags) {
+  if (!flags) return E_POINTER;
+  *flags = 0;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::SetStreamOffset(REFERENCE_TIME offset) {
+  StreamOffset = offset;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetStreamOffset(REFERENCE_TIME* offset) {
+  if (!offset) return E_POINTER;
+  *offset = StreamOffset;
+  return S_OK;
+}
+
+HRESULT STDMETHODCALLTYPE CPushPinVcs::GetMaxStreamOffset(REFERENCE_TIME* max) {
+  if (!max) return E_POINTER;
+  *max = kMaxStreamOffset;
+  return S_OK;
+}
+
+}  // namespace vcam

@@ -1,0 +1,109 @@
+#pragma once
+// The virtual camera filter, CPushSourceVcs, and its one output pin, CPushPinVcs.
+//
+// The pin offers uncompressed 24-bit RGB and connects only with its current type, which the
+// encoder changes through IAMStreamConfig::SetFormat before it connects. Its streaming loop
+// stamps every sample with frame times of the current rate, skips frames after a stall, and
+// fills each sample with the picture the composer draws.
+
+#include <windows.h>
+#include <dshow.h>
+
+#include "ds_base.h"
+#include "fill_timing.h"
+#include "vcs_lock.h"
+
+namespace vcam {
+
+// {881B423A-663D-4555-8E07-A7887E7B3B61}
+inline constexpr CLSID CLSID_VexloVirtualCam = {
+    0x881b423a, 0x663d, 0x4555, {0x8e, 0x07, 0xa7, 0x88, 0x7e, 0x7b, 0x3b, 0x61}};
+inline constexpr wchar_t kFriendlyName[] = L"Vexlo Streaming VirtualCam";
+
+class CPushSourceVcs;
+
+class CPushPinVcs : public CDynamicSourceStream,
+                    public IAMStreamConfig,
+                    public IKsPropertySet,
+                    public IAMPushSource {
+ public:
+  CPushPinVcs(HRESULT* phr, CPushSourceVcs* parent);
+  ~CPushPinVcs() override;
+
+  DECLARE_IUNKNOWN
+  HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+  // Media types
+  HRESULT GetMediaType(int position, CMediaType* type) override;
+  HRESULT CheckMediaType(const CMediaType* type) override;
+  HRESULT SetMediaType(const CMediaType* type) override;
+  HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* requested) override;
+
+  // IQualityControl
+  HRESULT STDMETHODCALLTYPE Notify(IBaseFilter*, Quality) override { return E_NOTIMPL; }
+
+  // IAMStreamConfig
+  HRESULT STDMETHODCALLTYPE SetFormat(AM_MEDIA_TYPE* type) override;
+  HRESULT STDMETHODCALLTYPE GetFormat(AM_MEDIA_TYPE** type) override;
+  HRESULT STDMETHODCALLTYPE GetNumberOfCapabilities(int* count, int* size) override;
+  HRESULT STDMETHODCALLTYPE GetStreamCaps(int index, AM_MEDIA_TYPE** type,
+                                          BYTE* caps) override;
+
+  // IKsPropertySet
+  HRESULT STDMETHODCALLTYPE Set(REFGUID set, DWORD id, void* instance, DWORD instanceSize,
+                                void* data, DWORD size) override;
+  HRESULT STDMETHODCALLTYPE Get(REFGUID set, DWORD id, void* instance, DWORD instanceSize,
+                                void* data, DWORD size, DWORD* returned) override;
+  HRESULT STDMETHODCALLTYPE QuerySupported(REFGUID set, DWORD id, DWORD* support) override;
+
+  // IAMLatency, IAMPushSource
+  HRESULT STDMETHODCALLTYPE GetLatency(REFERENCE_TIME* latency) override;
+  HRESULT STDMETHODCALLTYPE GetPushSourceFlags(ULONG* flags) override;
+  HRESULT STDMETHODCALLTYPE SetPushSourceFlags(ULONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetStreamOffset(REFERENCE_TIME offset) override;
+  HRESULT STDMETHODCALLTYPE GetStreamOffset(REFERENCE_TIME* offset) override;
+  HRESULT STDMETHODCALLTYPE GetMaxStreamOffset(REFERENCE_TIME* max) override;
+  HRESULT STDMETHODCALLTYPE SetMaxStreamOffset(REFERENCE_TIME) override { return S_OK; }
+
+ protected:
+  HRESULT FillBuffer(IMediaSample* sample) override;
+  HRESULT OnThreadCreate() override { return S_OK; }
+  HRESULT OnThreadStartPlay() override;
+  HRESULT DoBufferProcessingLoop() override;
+
+ private:
+  // What the streaming thread needs of the current type, copied under m_formatLock whenever
+  // the type changes, so that it never reads a format block another thread replaces.
+  struct FormatSnapshot {
+    BITMAPINFOHEADER header{};
+    REFERENCE_TIME avgTimePerFrame = 0;
+  };
+  FormatSnapshot CurrentFormat();
+  HRESULT FillPicture(IMediaSample* sample);
+  HRESULT TimedFillPicture(IMediaSample* sample);
+
+  REFERENCE_TIME NominalFrameDuration = 333333;
+  CCriticalSection m_pinLock;       // the choice of the reference clock
+  CPushSourceVcs* const m_owner;    // not counted
+  IReferenceClock* ReferenceClock = nullptr;  // one reference
+  uint32_t FrameNumber = 0;
+  REFERENCE_TIME StreamOffset = 0;
+  double FramesPerSecond = 0;
+  bool FormatChanged = false;
+
+  CCriticalSection m_formatLock;
+  FormatSnapshot m_format;
+  FillTimingRing* const m_timing;   // null unless a benchmark asked for the figures
+};
+
+class CPushSourceVcs : public CDynamicSource {
+ public:
+  // The factory's creation function (aggregation allowed).
+  static CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT* phr);
+  ~CPushSourceVcs() override;
+
+ private:
+  CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr);
+};
+
+}  // namespace vcam

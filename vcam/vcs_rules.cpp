@@ -1,0 +1,123 @@
+#include "vcs_rules.h"
+
+#include <cstring>
+#include <cstdlib>
+
+namespace vcam {
+
+std::wstring_view ExecutableName(std::wstring_view fullPath) {
+  const size_t slash = fullPath.rfind(L'\\');
+  return slash == std::wstring_view::npos ? fullPath : fullPath.substr(slash + 1);
+}
+
+HostKind ClassifyHost(std::wstring_view executableName) {
+  if (executableName == kStudioExecutable) return HostKind::Studio;
+  if (executableName == kEncoderExecutable) return HostKind::Encoder;
+  return HostKind::Other;
+}
+
+bool IsEncoderWithStudio(HostKind host, int32_t filterHeldByStudio) {
+  return host == HostKind::Encoder && filterHeldByStudio == 1;
+}
+
+uint32_t Rgb24ImageSize(int32_t width, int32_t height) {
+  const uint64_t row = ((static_cast<uint64_t>(std::llabs(width)) * 24 + 31) / 32) * 4;
+  const uint64_t bytes = row * static_cast<uint64_t>(std::llabs(height));
+  return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
+}
+
+VIDEOINFOHEADER OfferedVideoInfo(int position) {
+  VIDEOINFOHEADER info{};
+  BITMAPINFOHEADER& h = info.bmiHeader;
+  h.biSize = sizeof(BITMAPINFOHEADER);
+  h.biWidth = 80 * position;
+  h.biHeight = 60 * position;  // positive: bottom-up rows
+  h.biPlanes = 1;
+  h.biBitCount = 24;
+  h.biCompression = BI_RGB;
+  h.biSizeImage = Rgb24ImageSize(h.biWidth, h.biHeight);
+  h.biClrImportant = 0;
+  info.AvgTimePerFrame = kDefaultFrameDuration;
+  return info;
+}
+
+HRESULT MakeOfferedType(int position, AM_MEDIA_TYPE& type) {
+  const VIDEOINFOHEADER info = OfferedVideoInfo(position);
+  auto* block = static_cast<BYTE*>(CoTaskMemAlloc(sizeof(VIDEOINFOHEADER)));
+  if (!block) return E_OUTOFMEMORY;
+  std::memcpy(block, &info, sizeof info);
+  type = AM_MEDIA_TYPE{};
+  type.majortype = MEDIATYPE_Video;
+  type.subtype = MEDIASUBTYPE_RGB24;
+  type.bFixedSizeSamples = TRUE;
+  type.bTemporalCompression = FALSE;
+  type.lSampleSize = info.bmiHeader.biSizeImage;
+  type.formattype = FORMAT_VideoInfo;
+  type.cbFormat = sizeof(VIDEOINFOHEADER);
+  type.pbFormat = block;
+  return S_OK;
+}
+
+const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE* type) {
+  if (!type || !type->pbFormat || type->formattype != FORMAT_VideoInfo ||
+      type->cbFormat < sizeof(VIDEOINFOHEADER))
+    return nullptr;
+  return reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat);
+}
+
+HRESULT ValidateFormat(const AM_MEDIA_TYPE* type) {
+  if (!type) return E_POINTER;
+  if (!type->pbFormat || type->cbFormat == 0) return E_UNEXPECTED;
+  // A block that is not a whole VIDEOINFOHEADER cannot be read as one.
+  const VIDEOINFOHEADER* info = VideoInfoOf(type);
+  if (!info) return E_INVALIDARG;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biWidth == 0 || h.biHeight == 0 || info->AvgTimePerFrame <= 0 || h.biBitCount != 24)
+    return E_INVALIDARG;
+  return S_OK;
+}
+
+VIDEO_STREAM_CONFIG_CAPS StreamCapsFor(const BITMAPINFOHEADER& header) {
+  VIDEO_STREAM_CONFIG_CAPS caps{};
+  caps.guid = FORMAT_VideoInfo;
+  caps.VideoStandard = 0;
+  const SIZE input = {header.biWidth, std::labs(header.biHeight)};
+  caps.InputSize = input;
+  caps.MinCroppingSize = input;
+  caps.MaxCroppingSize = input;
+  caps.CropGranularityX = 1;
+  caps.CropGranularityY = 1;
+  caps.CropAlignX = 1;
+  caps.CropAlignY = 1;
+  caps.MinOutputSize = {32, 32};
+  caps.MaxOutputSize = {4096, 4096};
+  caps.OutputGranularityX = 1;
+  caps.OutputGranularityY = 1;
+  caps.MinFrameInterval = 83333;       // 120 frames per second
+  caps.MaxFrameInterval = 100000000;   // one frame in 10 seconds
+  caps.MinBitsPerSecond = 1;
+  caps.MaxBitsPerSecond = 1;
+  return caps;
+}
+
+REFERENCE_TIME LatencyFor(REFERENCE_TIME nominalFrameDuration) {
+  return nominalFrameDuration > 0 ? 10000000 / nominalFrameDuration : 0;
+}
+
+RECT PointerRect(POINT screenPosition, SIZE cursorSize, int32_t width, int32_t height,
+                 int32_t screenWidth, int32_t screenHeight) {
+  if (width <= 0 || height <= 0 || screenWidth <= 0 || screenHeight <= 0) return RECT{};
+  const double sx = static_cast<double>(width) / screenWidth;
+  const double sy = static_cast<double>(height) / screenHeight;
+  const LONG left = static_cast<LONG>(screenPosition.x * sx);
+  const LONG top = static_cast<LONG>(screenPosition.y * sy);
+  const LONG w = static_cast<LONG>(cursorSize.cx * sx);
+  const LONG h = static_cast<LONG>(cursorSize.cy * sy);
+  return RECT{left, top, left + w, top + h};
+}
+
+uint32_t PreviewPictureBytes(uint32_t pictureBytes, uint32_t capacity) {
+  return pictureBytes <= capacity ? pictureBytes : 0;
+}
+
+}  // namespace vcam
