@@ -1,0 +1,80 @@
+#pragma once
+// One layer of the filter's scene, and what each kind of layer offers the composer.
+//
+// The composer owns the scene (a list, front = top of the picture), the locks and the canvas;
+// each kind of layer keeps its own state and drawing behind LayerContent:
+//   screen layers and the camera layer  capture_*.cpp   (pictures from outside the filter)
+//   text and image layers               overlay_*.cpp   (drawn by the filter itself)
+// The composer calls Draw once per frame for every visible layer, bottom to top, while it
+// holds SceneLock; a kind takes CaptureLock or CanvasLock inside Draw as its drawing needs.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "layer_records.h"
+#include "video_frame.h"
+
+namespace Gdiplus {
+class Graphics;
+}
+
+namespace vcam {
+
+// What a layer's drawing needs for one frame.
+struct LayerDrawContext {
+  HDC canvasDc = nullptr;                 // the canvas's memory DC, DIB section selected
+  Gdiplus::Graphics* graphics = nullptr;  // GDI+ on canvasDc
+  BYTE* canvasBits = nullptr;             // bottom-up 24-bit rows, each padded to 4 bytes
+  int32_t width = 0;                      // W
+  int32_t height = 0;                     // H
+  int32_t screenWidth = 0;                // SW, primary screen
+  int32_t screenHeight = 0;               // SH
+  HANDLE captureLock = nullptr;           // unnamed mutexes, see the composer
+  HANDLE canvasLock = nullptr;
+  HPEN selectionPen = nullptr;            // 5 px red
+  bool selectionShown = false;            // selection frames are drawn only while set
+  // Shared views; any may be null when it could not be had.
+  const GameFrameInfo* gameFrame = nullptr;
+  const uint8_t* gamePixels = nullptr;
+  CameraLayerInfo* camera = nullptr;
+};
+
+// The rectangle of a selection frame: placement fractions mapped onto refWidth x refHeight,
+// truncated as the frame is drawn.
+RECT SelectionFrameRect(const LayerRect& placement, int32_t refWidth, int32_t refHeight);
+// Draws the frame when the layer is selected and selection frames are shown.
+void DrawSelectionFrame(const LayerDrawContext& context, bool selected, const RECT& frame);
+
+class LayerContent {
+ public:
+  virtual ~LayerContent() = default;
+  virtual void Draw(const LayerDrawContext& context, bool selected) = 0;
+  // UpdateScreen and UpdateImage: the new placement (fractions of W and H).
+  virtual void SetPlacement(const LayerRect&) {}
+  // UpdateText: the whole record.
+  virtual void UpdateText(const TextLayerInfo&) {}
+};
+
+struct SceneLayer {
+  int32_t Id = 0;
+  int32_t Visible = 1;
+  int32_t Selected = 0;
+  LayerKind Kind = LayerKind::Screen;
+  std::unique_ptr<LayerContent> Content;  // null for a kind the filter does not draw
+};
+
+// The kinds' constructors. Each returns the content for a new layer of its kind.
+std::unique_ptr<LayerContent> MakeScreenLayer(const ScreenLayerInfo& record);
+std::unique_ptr<LayerContent> MakeCameraLayer();
+std::unique_ptr<LayerContent> MakeTextLayer(const TextLayerInfo& record);
+std::unique_ptr<LayerContent> MakeImageLayer(const ImageLayerInfo& record);
+
+// Direct3D probes of the capture sources, run once by the composer's start-up with the
+// loaded "d3d9" and "dxgi" modules: they publish the presentation methods' offsets in the
+// capture library's shared state. True when the offsets were published.
+bool ProbeDirect3D9(HMODULE d3d9);
+bool ProbeDxgi(HMODULE dxgi);
+
+}  // namespace vcam
