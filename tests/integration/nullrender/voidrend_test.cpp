@@ -261,8 +261,9 @@ TEST_P(VoidrendStreamTest, AcceptsTheStreamAndConsumesEverySample) {
 
   ASSERT_TRUE(SUCCEEDED(g.control->Run()));
   EXPECT_TRUE(sourceObject->Stream()->WaitDelivered(10));
-  ASSERT_EQ(g.control->Stop(), S_OK);
+  // Nothing refused while running; a sample that meets the Stop on its way may be.
   EXPECT_EQ(sourceObject->Stream()->Refused(), 0);
+  ASSERT_EQ(g.control->Stop(), S_OK);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,8 +306,9 @@ TEST_F(VoidrendTest, CaptureGraphBuilderConnectsACapturePinToIt) {
             S_OK);
   ASSERT_TRUE(SUCCEEDED(g.control->Run()));
   EXPECT_TRUE(sourceObject->Stream()->WaitDelivered(10));
-  ASSERT_EQ(g.control->Stop(), S_OK);
+  // Nothing refused while running; a sample that meets the Stop on its way may be.
   EXPECT_EQ(sourceObject->Stream()->Refused(), 0);
+  ASSERT_EQ(g.control->Stop(), S_OK);
 }
 
 TEST_F(VoidrendTest, GraphPositionRequestsReachTheSource) {

@@ -1,0 +1,58 @@
+#pragma once
+// Every setting of the system's registry key by name, with the value that applies when it is
+// missing. "Current Profile" is read and written by the profile library
+// (profile_paths.h: ReadCurrentProfilePath, StoreCurrentProfilePath, CurrentProfilePath),
+// which the virtual camera shares; it is not repeated here.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace vexlo::settings {
+
+inline constexpr wchar_t kHaveCheckFme[] = L"Have Check FME";
+inline constexpr wchar_t kTextColour[] = L"Current TxtColor";
+inline constexpr wchar_t kOutputResolution[] = L"Current OutPutRes";
+inline constexpr wchar_t kChannel[] = L"Current Channel";
+
+// ---- encoder check ("Have Check FME")
+// True when the encoder check has run once (the value is 1); any other value or none: not.
+bool EncoderCheckDone();
+bool MarkEncoderCheckDone();
+
+// ---- text colour of new text layers ("Current TxtColor"), a COLORREF
+inline constexpr COLORREF kDefaultTextColour = 14140170;  // red 10, green 195, blue 215
+inline constexpr COLORREF kTextColourWithoutKey = 0;      // black
+COLORREF TextColour();
+bool StoreTextColour(COLORREF colour);
+
+// ---- output resolution ("Current OutPutRes")
+enum class OutputResolution : DWORD { P1080 = 0, P720 = 1, P480 = 2, P360 = 3 };
+// What the reader gives when the key cannot be opened: a value that selects no button.
+inline constexpr DWORD kNoOutputResolution = 0xFFFFFFFF;
+DWORD OutputResolutionSetting();
+bool StoreOutputResolution(OutputResolution resolution);
+// The button a stored value selects; nothing for any value outside 0 to 3.
+std::optional<OutputResolution> OutputResolutionFromSetting(DWORD value);
+
+// ---- streaming channel ("Current Channel") and its URL and stream key
+enum class Channel : DWORD { Twitch = 0, UStream = 1, Customize = 2 };
+DWORD ChannelSetting();  // 0 (Twitch) when missing
+bool StoreChannel(Channel channel);
+
+const wchar_t* ChannelUrlValue(Channel channel);  // "Twitch Channel Url" ...
+const wchar_t* ChannelKeyValue(Channel channel);  // "Twitch Channel Key" ...
+
+// Empty when missing.
+std::wstring ChannelUrl(Channel channel);
+bool StoreChannelUrl(Channel channel, const std::wstring& url);
+
+// Stream keys are stored protected (REG_BINARY, see secret_protection.h); a plain REG_SZ
+// value is still read as the key. Empty when missing or when the stored blob does not open.
+std::wstring ChannelKey(Channel channel);
+// Never stores the key in the clear: false, and the stored value unchanged, when the key
+// cannot be protected.
+bool StoreChannelKey(Channel channel, const std::wstring& key);
+
+}  // namespace vexlo::settings

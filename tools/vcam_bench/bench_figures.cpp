@@ -1,0 +1,135 @@
+#include "bench_figures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "command_line.h"
+#include "frame_report.h"
+
+namespace vexlo::tools {
+
+bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
+                       std::wstring* error) {
+  std::map<std::wstring, std::wstring> values;
+  if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register"}, &values, error))
+    return false;
+  BenchOptions parsed;
+  for (const auto& [name, value] : values) {
+    if (name == L"device") {
+      parsed.device = value;
+    } else if (name == L"size") {
+      const auto size = ParseSize(value);
+      if (!size) {
+        *error = L"--size must be WIDTHxHEIGHT, each 1 to 8192";
+        return false;
+      }
+      parsed.width = size->first;
+      parsed.height = size->second;
+    } else if (name == L"fps") {
+      const auto rate = ParseInteger(value, 1, 120);
+      if (!rate) {
+        *error = L"--fps must be a whole number from 1 to 120";
+        return false;
+      }
+      parsed.framesPerSecond = static_cast<int>(*rate);
+    } else if (name == L"seconds") {
+      const auto ms = ParseSecondsAsMs(value, 1000, 24LL * 3600 * 1000);
+      if (!ms) {
+        *error = L"--seconds must be from 1 to 86400";
+        return false;
+      }
+      parsed.durationMs = *ms;
+    } else if (name == L"register") {
+      if (value != L"on" && value != L"off") {
+        *error = L"--register must be on or off";
+        return false;
+      }
+      parsed.registerModules = value == L"on";
+    }
+  }
+  if (parsed.device.empty()) {
+    *error = L"--device needs a name";
+    return false;
+  }
+  *options = parsed;
+  return true;
+}
+
+Distribution Describe(const std::vector<double>& values) {
+  Distribution d;
+  d.count = values.size();
+  if (values.empty()) return d;
+  d.minimum = *std::min_element(values.begin(), values.end());
+  d.maximum = *std::max_element(values.begin(), values.end());
+  d.median = Percentile(values, 0.5);
+  d.p99 = Percentile(values, 0.99);
+  return d;
+}
+
+BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
+                                 REFERENCE_TIME frameDuration, LONGLONG counterFrequency,
+                                 const std::vector<int64_t>& fillTicks,
+                                 int64_t fillFrequency) {
+  BenchFigures f;
+  f.frames = static_cast<long>(records.size());
+  f.deliveredPerSecond = ArrivalRate(records, counterFrequency);
+  f.skipped = AnalyseStamps(records, frameDuration).skipped;
+
+  std::vector<double> lateness, intervals;
+  const FrameRecord* first = nullptr;
+  const FrameRecord* previous = nullptr;
+  for (const FrameRecord& r : records) {
+    if (r.hasTime) {
+      if (!first) first = &r;
+      if (frameDuration > 0 && (r.start - first->start) % frameDuration != 0) ++f.offGrid;
+      lateness.push_back(static_cast<double>(r.arrivalStreamTime - r.start) / 10000.0);
+    }
+    if (previous && counterFrequency > 0) {
+      const double ms = static_cast<double>(r.arrivalCounter - previous->arrivalCounter) *
+                        1000.0 / static_cast<double>(counterFrequency);
+      intervals.push_back(std::fabs(ms - static_cast<double>(frameDuration) / 10000.0));
+    }
+    previous = &r;
+  }
+  f.lateness = Describe(lateness);
+  f.intervalError = Describe(intervals);
+
+  std::vector<double> fill;
+  if (fillFrequency > 0) {
+    for (int64_t ticks : fillTicks)
+      fill.push_back(static_cast<double>(ticks) * 1000.0 / static_cast<double>(fillFrequency));
+  }
+  f.fillMs = Describe(fill);
+  return f;
+}
+
+std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
+                              const std::string& fillNote) {
+  char text[2048];
+  int n = snprintf(
+      text, sizeof text,
+      "format                      %dx%d RGB24 at %d fps, %.1f s\n"
+      "frames delivered            %ld\n"
+      "frames delivered per second %.3f\n"
+      "frames skipped (time gaps)  %ld\n"
+      "start times off the grid    %ld\n"
+      "arrival - start time (ms)   min %.3f  median %.3f  p99 %.3f  max %.3f\n"
+      "arrival interval error (ms) median %.3f  p99 %.3f  max %.3f\n",
+      o.width, o.height, o.framesPerSecond, static_cast<double>(o.durationMs) / 1000.0, f.frames,
+      f.deliveredPerSecond, f.skipped, f.offGrid, f.lateness.minimum, f.lateness.median,
+      f.lateness.p99, f.lateness.maximum, f.intervalError.median, f.intervalError.p99,
+      f.intervalError.maximum);
+  if (fillNote.empty()) {
+    snprintf(text + n, sizeof text - static_cast<size_t>(n),
+             "FillBuffer per frame (ms)   median %.3f  p99 %.3f  max %.3f  (%zu frames, %ld "
+             "lost)\n",
+             f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost);
+  } else {
+    snprintf(text + n, sizeof text - static_cast<size_t>(n), "FillBuffer per frame (ms)   %s\n",
+             fillNote.c_str());
+  }
+  return text;
+}
+
+}  // namespace vexlo::tools

@@ -1,0 +1,56 @@
+#pragma once
+// The benchmark's figures, computed from what was recorded: sample records seen in front of
+// the renderer and FillBuffer durations read from the camera's timing ring.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame_recorder.h"
+
+namespace vexlo::tools {
+
+struct BenchOptions {
+  std::wstring device = L"Vexlo Streaming VirtualCam";
+  int width = 1920;
+  int height = 1080;
+  int framesPerSecond = 25;
+  long long durationMs = 30000;
+  bool registerModules = false;  // DllRegisterServer of zelt_vcs.ax and voidrend.ax first
+};
+
+// --device NAME --size WxH --fps N --seconds S (at least 1) --register on|off
+bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
+                       std::wstring* error);
+
+struct Distribution {
+  size_t count = 0;
+  double minimum = 0, median = 0, p99 = 0, maximum = 0;
+};
+Distribution Describe(const std::vector<double>& values);
+
+struct BenchFigures {
+  long frames = 0;
+  double deliveredPerSecond = 0;
+  long skipped = 0;
+  long offGrid = 0;             // start times that are no whole frame from the first
+  Distribution lateness;        // ms: arrival at the renderer (stream time) - sample start
+  Distribution intervalError;   // ms: |arrival interval - frame duration|
+  Distribution fillMs;          // FillBuffer per frame, from the timing ring
+  long fillLost = 0;            // ring entries overwritten before they were read
+};
+
+BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
+                                 REFERENCE_TIME frameDuration, LONGLONG counterFrequency,
+                                 const std::vector<int64_t>& fillTicks,
+                                 int64_t fillFrequency);
+
+// The printed report: "name value" lines. fillNote replaces the FillBuffer lines when the
+// camera offered no timing ring.
+std::string FormatBenchReport(const BenchOptions& options, const BenchFigures& figures,
+                              const std::string& fillNote);
+
+}  // namespace vexlo::tools

@@ -1,0 +1,174 @@
+// vcam_bench.exe: streams a video input device (the virtual camera) into the null renderer
+// and prints delivery figures and the camera's FillBuffer cost.
+//
+// Graph: camera -> frame tap (notes sample times, passes samples on) -> voidrend.ax. The
+// camera's FillBuffer durations come from its opt-in timing ring, named through the
+// environment variable VEXLO_VCAM_TIMING before the camera is created.
+
+#include <windows.h>
+#include <dshow.h>
+
+#include <cstdio>
+
+#include "bench_figures.h"
+#include "capture_device.h"
+#include "command_line.h"
+#include "fill_timing.h"
+#include "frame_tap.h"
+#include "voidrend.h"
+
+using namespace vexlo::tools;
+
+namespace {
+
+int Fail(const std::wstring& what, HRESULT hr) {
+  fwprintf(stderr, L"vcam_bench: %ls (%ls)\n", what.c_str(), HresultText(hr).c_str());
+  return 1;
+}
+
+// The null renderer: registered, or else straight from voidrend.ax beside this program.
+HRESULT CreateNullRenderer(IBaseFilter** filter) {
+  HRESULT hr = CoCreateInstance(CLSID_Voidrend, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                reinterpret_cast<void**>(filter));
+  if (SUCCEEDED(hr)) return hr;
+  HMODULE module = LoadLibraryW((ProgramFolder() + L"\\voidrend.ax").c_str());
+  if (!module) return hr;
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto get = reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  ComPtr<IClassFactory> factory;
+  if (!get || FAILED(hr = get(CLSID_Voidrend, IID_IClassFactory,
+                              reinterpret_cast<void**>(factory.GetAddressOf()))))
+    return FAILED(hr) ? hr : E_NOINTERFACE;
+  return factory->CreateInstance(nullptr, IID_IBaseFilter, reinterpret_cast<void**>(filter));
+}
+
+// Reads new FillBuffer durations from the camera's ring as they come.
+class FillTimingReader {
+ public:
+  FillTimingReader() {
+    const std::wstring name = L"vexlo_bench_fill_timing_" + std::to_wstring(GetCurrentProcessId());
+    m_mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                   sizeof(vcam::FillTimingRing), name.c_str());
+    if (m_mapping)
+      m_ring = static_cast<vcam::FillTimingRing*>(
+          MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(vcam::FillTimingRing)));
+    if (m_ring) SetEnvironmentVariableW(vcam::kFillTimingVariable, name.c_str());
+  }
+  ~FillTimingReader() {
+    if (m_ring) UnmapViewOfFile(m_ring);
+    if (m_mapping) CloseHandle(m_mapping);
+  }
+
+  // True once the camera has taken the ring into use.
+  bool Active() const { return m_ring && m_ring->Magic == vcam::kFillTimingMagic; }
+  int64_t Frequency() const { return Active() ? m_ring->Frequency : 0; }
+
+  void Collect() {
+    if (!Active()) return;
+    const LONG64 count = m_ring->Count;
+    const uint32_t capacity = m_ring->Capacity ? m_ring->Capacity : vcam::kFillTimingCapacity;
+    if (count - m_read > capacity) {
+      lost += static_cast<long>(count - m_read - capacity);
+      m_read = count - capacity;
+    }
+    for (; m_read < count; ++m_read) ticks.push_back(m_ring->Ticks[m_read % capacity]);
+  }
+
+  std::vector<int64_t> ticks;
+  long lost = 0;
+
+ private:
+  HANDLE m_mapping = nullptr;
+  vcam::FillTimingRing* m_ring = nullptr;
+  LONG64 m_read = 0;
+};
+
+ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
+  ComPtr<IEnumPins> pins;
+  if (FAILED(filter->EnumPins(pins.GetAddressOf()))) return {};
+  ComPtr<IPin> pin;
+  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    PIN_DIRECTION d;
+    if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction) return pin;
+  }
+  return {};
+}
+
+int Bench(const BenchOptions& options) {
+  HRESULT hr;
+  if (options.registerModules) {
+    for (const wchar_t* module : {L"zelt_vcs.ax", L"voidrend.ax"})
+      if (FAILED(hr = RegisterModule(ProgramFolder() + L"\\" + module)))
+        return Fail(std::wstring(L"cannot register ") + module, hr);
+  }
+  FillTimingReader timing;  // before the camera exists: it reads the variable once
+  ComPtr<IBaseFilter> source, renderer, tap;
+  if (FAILED(hr = FindVideoInputDevice(options.device, source.GetAddressOf())))
+    return Fail(L"no video input device \"" + options.device + L"\"", hr);
+  if (FAILED(hr = CreateNullRenderer(renderer.GetAddressOf())))
+    return Fail(L"cannot create the null renderer", hr);
+  const REFERENCE_TIME frameDuration = FrameDurationForRate(options.framesPerSecond);
+  CFrameTap* tapObject = CFrameTap::Create(
+      static_cast<size_t>(options.durationMs * options.framesPerSecond / 1000 + 64));
+  if (!tapObject) return Fail(L"out of memory", E_OUTOFMEMORY);
+  tapObject->NonDelegatingQueryInterface(IID_IBaseFilter,
+                                         reinterpret_cast<void**>(tap.GetAddressOf()));
+
+  CaptureGraph graph;
+  if (FAILED(hr = graph.Create())) return Fail(L"cannot create the graph", hr);
+  graph.graph->AddFilter(source.Get(), L"Camera");
+  graph.graph->AddFilter(tap.Get(), L"Frame tap");
+  graph.graph->AddFilter(renderer.Get(), L"Null renderer");
+  const CMediaType format = MakeRgb24VideoType(options.width, options.height, frameDuration);
+  if (FAILED(hr = SetCaptureFormat(graph.builder.Get(), source.Get(), format)))
+    return Fail(L"IAMStreamConfig::SetFormat refused the format", hr);
+  ComPtr<IPin> cameraOut = FirstPin(source.Get(), PINDIR_OUTPUT);
+  ComPtr<IPin> tapIn = FirstPin(tap.Get(), PINDIR_INPUT);
+  ComPtr<IPin> tapOut = FirstPin(tap.Get(), PINDIR_OUTPUT);
+  ComPtr<IPin> rendererIn = FirstPin(renderer.Get(), PINDIR_INPUT);
+  if (!cameraOut || !rendererIn) return Fail(L"pins missing", E_UNEXPECTED);
+  if (FAILED(hr = graph.graph->ConnectDirect(cameraOut.Get(), tapIn.Get(), nullptr)) ||
+      FAILED(hr = graph.graph->ConnectDirect(tapOut.Get(), rendererIn.Get(), nullptr)))
+    return Fail(L"cannot connect camera -> tap -> null renderer", hr);
+
+  if (FAILED(hr = graph.control->Run())) {
+    graph.control->Stop();
+    return Fail(L"the graph did not run", hr);
+  }
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(options.durationMs);
+  while (GetTickCount64() < end) {
+    Sleep(200);
+    timing.Collect();
+  }
+  graph.control->Stop();
+  timing.Collect();
+
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  BenchFigures figures = ComputeBenchFigures(tapObject->Records(), frameDuration,
+                                             frequency.QuadPart, timing.ticks, timing.Frequency());
+  figures.fillLost = timing.lost;
+  const std::string note =
+      timing.Active() ? std::string()
+                      : "unavailable: the camera did not take the VEXLO_VCAM_TIMING ring";
+  fputs(FormatBenchReport(options, figures, note).c_str(), stdout);
+  return figures.frames > 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain() {
+  BenchOptions options;
+  std::wstring error;
+  if (!ParseBenchOptions(ProgramArguments(), &options, &error)) {
+    fwprintf(stderr,
+             L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
+             L"[--register on|off]\n",
+             error.c_str());
+    return 2;
+  }
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  const int code = Bench(options);
+  CoUninitialize();
+  return code;
+}
