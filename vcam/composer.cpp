@@ -5,8 +5,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <string>
 
+#include "command_worker.h"
+#include "host_detection.h"
+#include "profile_paths.h"
+#include "scene_layer.h"
 #include "vcs_rules.h"
+#include "zelt.h"
 
 namespace vcam {
 
@@ -16,21 +23,49 @@ namespace {
 // then the module stays until the process ends).
 Composer g_composer;
 
+// The kinds' own constructors (vcam/capture, vcam/overlay).
+LayerMakers RealLayerMakers() {
+  LayerMakers makers;
+  makers.screen = [](const ScreenLayerInfo& record) { return MakeScreenLayer(record); };
+  makers.image = [](const ImageLayerInfo& record) { return MakeImageLayer(record); };
+  makers.text = [](const TextLayerInfo& record) { return MakeTextLayer(record); };
+  makers.camera = [] { return MakeCameraLayer(); };
+  return makers;
+}
+
+// A system module by its name: from the system folder where the loader can be told so.
+HMODULE LoadSystemModule(const wchar_t* name) {
+  HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  // Systems without the safe search flags refuse it as an invalid parameter.
+  if (!module && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryW(name);
+  return module;
+}
+
+HMODULE ThisModule() {
+  HMODULE self = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&g_composer), &self);
+  return self;
+}
+
 }  // namespace
 
 Composer& Composer::Instance() { return g_composer; }
 
 Composer::Composer() {
+  m_scene = new (std::nothrow) Scene();
   m_captureLock = CreateMutexW(nullptr, FALSE, nullptr);
   m_canvasLock = CreateMutexW(nullptr, FALSE, nullptr);
-  m_selectionPen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
+  m_selectionPen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));  // colour reference 0x0000FF
   m_canvas.dc = CreateCompatibleDC(nullptr);
 }
 
 Composer::~Composer() {
   // Once started, the module is pinned and this runs only as the process ends, with the
-  // pictures' objects still in use by GDI+: the process end frees them.
-  if (m_started) return;
+  // pictures' objects still in use by GDI+ and the worker: the process end frees them.
+  if (m_initialized) return;
+  delete m_scene;
   if (m_canvas.dc) DeleteDC(m_canvas.dc);
   if (m_selectionPen) DeleteObject(m_selectionPen);
   if (m_canvasLock) CloseHandle(m_canvasLock);
@@ -39,20 +74,111 @@ Composer::~Composer() {
 
 void Composer::Start() {
   CScopedLock lock(m_startLock);
-  if (m_started) return;
-  // The worker threads and pictures made from here on must not outlive the code.
+  if (m_initialized) {
+    // Only the game pixel memory is tried again: the worker runs and the scene is loaded.
+    if (!m_started) m_started = CreateGamePixels();
+    return;
+  }
+  // The worker thread and pictures made from here on must not outlive the code.
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&g_composer), &self);
 
+  // 1. Screen size.
   m_screenWidth = GetSystemMetrics(SM_CXSCREEN);
   m_screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  Gdiplus::GdiplusStartupInput input;  // version 1, with its background thread
+  // 2. The Direct3D probes for the capture library.
+  RunDirect3DProbes();
+  // 3. The game frame's description and pixels; the result is the composer-started flag.
+  m_started = CreateGamePixels();
+  // 4. The capture region a game capture falls back to: the whole screen, unless set.
+  if (sg_Shared.CaptureRegionSet == 0) {
+    sg_Shared.CaptureX = 0;
+    sg_Shared.CaptureY = 0;
+    sg_Shared.CaptureWidth = m_screenWidth;
+    sg_Shared.CaptureHeight = m_screenHeight;
+    sg_Shared.CaptureRegionSet = 1;
+  }
+  // 5. GDI+, version 1 with its background thread; no camera pixel view yet.
+  Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+  // 6. The camera block.
+  m_camera = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
+                                                  vexlo::kCameraInfoSize);
+  // 7. The events (the command channel holds "zelt_vcs_shared_event_modifylayer" and
+  //    "zelt_vcs_shared_event_setid"; opened here too so that they exist from now on),
+  //    SceneLock, and what the scene takes for its commands.
+  m_modifyLayerEvent = vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent);
+  m_setIdEvent = vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent);
   m_sceneLock = CreateMutexW(nullptr, FALSE, nullptr);
+  m_fmeLoad = vexlo::CreateOrOpenMutex(vexlo::names::kFmeLoadMutex);
+  m_streamMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent);
+  if (m_scene) {
+    SceneServices services;
+    services.makers = RealLayerMakers();
+    services.captureLock = m_captureLock;
+    services.canvasLock = m_canvasLock;
+    services.fmeLoad = m_fmeLoad;
+    services.cameraBlock = m_camera.As<CameraLayerInfo>();
+    m_scene->SetServices(std::move(services));
+    // 8. The command worker; its receiver opens the command block ("open, else create").
+    StartCommandWorker(*m_scene, m_sceneLock);
+  }
+  // 9. The preview block.
   m_preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
                                                    vexlo::kPreviewMemorySize);
-  m_started = true;
+  m_initialized = true;
+  // 10. The scene: from the studio, or from the current profile.
+  if (EncoderWithStudio()) {
+    // The studio writes its scene to the temporary profile and sends LoadProfile.
+    if (m_streamMonitorEvent) SetEvent(m_streamMonitorEvent);
+  } else {
+    LoadStartProfile();
+  }
+}
+
+void Composer::RunDirect3DProbes() {
+  // The probes only measure: both modules are freed right after.
+  if (HMODULE d3d9 = LoadSystemModule(L"d3d9.dll")) {
+    ProbeDirect3D9(d3d9);
+    FreeLibrary(d3d9);
+  }
+  if (HMODULE dxgi = LoadSystemModule(L"dxgi.dll")) {
+    ProbeDxgi(dxgi);
+    FreeLibrary(dxgi);
+  }
+}
+
+bool Composer::CreateGamePixels() {
+  // Created (or opened when it exists) without an open attempt first.
+  if (!m_gameFrameInfo) {
+    m_gameFrameInfo = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kGameFrameInfo,
+                                                         vexlo::kGameFrameInfoSize);
+  }
+  GameFrameInfo* info = m_gameFrameInfo.As<GameFrameInfo>();
+  if (!info) return false;
+  uint8_t* pixels = nullptr;
+  const bool created = info->CreateSharedPixel(&pixels, m_screenWidth, m_screenHeight,
+                                               vexlo::names::kGamePixels, 60, 4, 4);
+  if (created) {
+    CScopedLock frame(m_frameLock);  // a pin of another filter may be composing
+    m_gamePixels = pixels;
+  }
+  return created;
+}
+
+void Composer::LoadStartProfile() {
+  if (!m_scene) return;
+  try {
+    // "Current Profile" (HKLM) read into 262 characters, else "profile.pro" beside this
+    // module.
+    const std::wstring path = vexlo::CurrentProfilePath(vexlo::ModuleDirectory(ThisModule()));
+    HeldMutex scene(m_sceneLock);
+    m_scene->SetProfilePath(path.c_str());
+    m_scene->LoadProfileFile(m_scene->ProfilePath());
+  } catch (...) {
+    // Out of memory: the layers added so far stay; nothing may leave the pin's constructor.
+  }
 }
 
 void Composer::ReleaseCanvasBitmap() {
@@ -123,8 +249,37 @@ void Composer::ComposeFrame() {
 }
 
 void Composer::DrawLayers() {
-  // The scene's layers, bottom to top, join here with the command worker, the capture
-  // sources and the overlays. Until then no layer can be added: the scene is empty.
+  // Called with SceneLock held (or, when it could not be made, with nothing to walk).
+  if (!m_scene || !m_initialized) return;
+  LayerDrawContext context;
+  context.canvasDc = m_canvas.dc;
+  context.graphics = m_canvas.graphics;
+  context.canvasBits = m_canvas.bits;
+  context.width = m_canvas.width;
+  context.height = m_canvas.height;
+  context.screenWidth = m_screenWidth;
+  context.screenHeight = m_screenHeight;
+  context.captureLock = m_captureLock;
+  context.canvasLock = m_canvasLock;
+  context.selectionPen = m_selectionPen;
+  context.selectionShown = m_scene->SelectionShown();
+  context.gameFrame = m_gameFrameInfo.As<GameFrameInfo>();
+  context.gamePixels = m_gamePixels;
+  context.camera = m_camera.As<CameraLayerInfo>();
+  try {
+    m_scene->Draw(context);
+  } catch (...) {
+    // A layer that failed to draw leaves the rest of this frame; the streaming thread goes on.
+  }
+}
+
+long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
+                             bool* selectionShown) {
+  if (!m_initialized || !m_scene || !m_sceneLock) return -2;
+  HeldMutex lock(m_sceneLock, timeoutMs);
+  if (!lock.Held()) return -1;
+  if (selectionShown) *selectionShown = m_scene->SelectionShown();
+  return static_cast<long>(m_scene->Snapshot(rows, capacity));
 }
 
 void Composer::DrawPointer() {

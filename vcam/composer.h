@@ -1,13 +1,21 @@
 #pragma once
-// The frame composer of one process: the scene, the canvas every output pin of the process
-// draws its pictures into, and the shared preview block.
+// The frame composer of one process: the scene and its locks, the start-up that
+// opens the shared objects, starts the command worker and loads the profile, the canvas
+// every output pin of the process draws its pictures into, and the shared preview block.
 //
-// One composer exists per process (the studio's keep-alive graph, the encoder). Its objects
-// are made once and kept until the process ends; starting it pins the module in memory so
-// that nothing it made can outlive the code that uses it.
+// One composer exists per process (the studio's keep-alive graph, the encoder). The objects
+// of module load (the empty scene, CaptureLock, CanvasLock, the selection pen, the canvas's
+// device context) are made when the module loads; the rest by the start-up. All are kept
+// until the process ends; starting pins the module in memory so that nothing it made can
+// outlive the code that uses it.
 //
-// A frame is composed and copied out under one frame lock, and the canvas is rebuilt under
-// the same lock, so pins of several filters in one process never see a canvas half rebuilt.
+// A frame (clear, layers, pointer, copy-out) is composed under one frame lock, and the
+// canvas is rebuilt under the same lock: the pins of several filters in one process share
+// the one canvas, so each frame of each pin is made whole before the next begins.
+//
+// The start-up runs once. When the game pixel memory could not be created
+// (CVideoFrame::CreateSharedPixel failed), the next pin's construction tries that step
+// again, and only that one: the command worker and the profile loading are never repeated.
 
 #include <windows.h>
 
@@ -15,6 +23,7 @@
 
 #include "layer_records.h"
 #include "named_objects.h"
+#include "scene.h"
 #include "vcs_lock.h"
 
 namespace Gdiplus {
@@ -43,9 +52,10 @@ class Composer {
   // The composer of this process.
   static Composer& Instance();
 
-  // Runs the start-up once per process (screen size, GDI+, the preview block); called by
-  // the output pin's constructor.
+  // The start-up, called by the output pin's constructor: once per process, then
+  // only the game pixel memory again as long as it could not be created.
   void Start();
+  // The composer-started flag: the start-up has run and the game pixel memory exists.
   bool Started() const { return m_started; }
 
   // Rebuilds the canvas for a picture of the given header (24 bits, BI_RGB).
@@ -63,6 +73,11 @@ class Composer {
   int32_t CanvasWidth() const { return m_canvas.width; }
   int32_t CanvasHeight() const { return m_canvas.height; }
 
+  // For the test export: the scene's rows (front first) under SceneLock, waited for at most
+  // timeoutMs. The number of layers; -1 when SceneLock was not had in time, -2 before the
+  // start-up.
+  long SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs, bool* selectionShown);
+
   Composer();
   ~Composer();
   Composer(const Composer&) = delete;
@@ -75,20 +90,36 @@ class Composer {
   void DrawPointer();
   void ReleaseCanvasBitmap();
 
+  // Start-up steps.
+  void RunDirect3DProbes();
+  bool CreateGamePixels();
+  void LoadStartProfile();
+
   CCriticalSection m_startLock;
   CCriticalSection m_frameLock;  // one frame (compose and copy) or one canvas rebuild
-  bool m_started = false;
+  bool m_initialized = false;    // the one-time start-up has run
+  bool m_started = false;        // ... and the game pixel memory exists
 
+  // The scene is never destroyed once the start-up has run (its layers' resources are
+  // freed by the process end); before that the module may unload and takes it along.
+  Scene* m_scene = nullptr;
   HANDLE m_sceneLock = nullptr;    // unnamed mutex, with the command worker
   HANDLE m_captureLock = nullptr;  // unnamed mutex
   HANDLE m_canvasLock = nullptr;   // unnamed mutex
   HPEN m_selectionPen = nullptr;
+  HANDLE m_modifyLayerEvent = nullptr;     // "zelt_vcs_shared_event_modifylayer"
+  HANDLE m_setIdEvent = nullptr;           // "zelt_vcs_shared_event_setid"
+  HANDLE m_fmeLoad = nullptr;              // "FME LOAD"
+  HANDLE m_streamMonitorEvent = nullptr;   // "zelt_vcs_shared_streammonitorevent"
 
   Canvas m_canvas;
-  int32_t m_screenWidth = 0;
-  int32_t m_screenHeight = 0;
+  int32_t m_screenWidth = 0;   // SW
+  int32_t m_screenHeight = 0;  // SH
   ULONG_PTR m_gdiplusToken = 0;
-  vexlo::SharedMapping m_preview;
+  vexlo::SharedMapping m_gameFrameInfo;  // GameFrameInfo
+  const uint8_t* m_gamePixels = nullptr; // from CreateSharedPixel; read under m_frameLock
+  vexlo::SharedMapping m_camera;         // CameraLayerInfo
+  vexlo::SharedMapping m_preview;        // PreviewMemory
 };
 
 }  // namespace vcam

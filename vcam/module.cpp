@@ -4,6 +4,9 @@
 #include <dshow.h>
 #include <mmsystem.h>
 
+#include <cstdint>
+
+#include "composer.h"
 #include "ds_base.h"
 #include "host_detection.h"
 #include "push_source.h"
@@ -54,8 +57,30 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
 
 STDAPI DllCanUnloadNow() { return DsCanUnloadNow(); }
 
+// Objects of module load: the timer resolution above; the composer's empty scene,
+// CaptureLock, CanvasLock, selection pen and canvas device context are made by the
+// composer's own static object (composer.cpp) as the module loads.
+
 // For tests and diagnostics: 1 when this process is the encoder and the studio already held
 // the filter when the module was loaded, else 0.
 extern "C" __declspec(dllexport) LONG WINAPI VcsTestEncoderWithStudio() {
   return vcam::EncoderWithStudio() ? 1 : 0;
+}
+
+// For tests only: the scene of this process's composer. BUFFER (CAPACITY int32 values)
+// receives at [0] the SelectionShown flag (0 or 1), then four values per layer, front (top)
+// layer first: id, kind, visible, selected; layers that do not fit are left out. Waits at
+// most TIMEOUTMS for SceneLock. Returns the number of layers; -1 when SceneLock was not had
+// in time (a command is being handled, for instance LoadProfile waiting for "FME LOAD"),
+// -2 before the composer's start-up, -3 for a null buffer or a capacity below 1.
+extern "C" __declspec(dllexport) LONG WINAPI VcsTestSceneSnapshot(int32_t* buffer, LONG capacity,
+                                                                  DWORD timeoutMs) {
+  if (!buffer || capacity < 1) return -3;
+  const size_t rows = static_cast<size_t>(capacity - 1) / 4;
+  static_assert(sizeof(vcam::SceneRow) == 4 * sizeof(int32_t));
+  bool shown = false;
+  const long count = vcam::Composer::Instance().SnapshotScene(
+      reinterpret_cast<vcam::SceneRow*>(buffer + 1), rows, timeoutMs, &shown);
+  if (count >= 0) buffer[0] = shown ? 1 : 0;
+  return count;
 }

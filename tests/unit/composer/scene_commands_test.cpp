@@ -1,0 +1,315 @@
+// The scene's commands (Parts 1.1 and 4.3) with stand-in layers: ids and stacking, the
+// update, visibility and selection commands, and the drawing locks each step takes.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "composer_test_support.h"
+#include "scene.h"
+
+using namespace composertest;
+using vcam::Scene;
+using vcam::SceneServices;
+using Ints = std::vector<int32_t>;
+using Strs = std::vector<std::string>;
+
+namespace {
+
+class SceneCommands : public testing::Test {
+ protected:
+  void SetUp() override {
+    captureLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+    canvasLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+    fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
+    SceneServices services;
+    services.makers = StandInMakers(journal_);
+    services.captureLock = captureLock_;
+    services.canvasLock = canvasLock_;
+    services.fmeLoad = fmeLoad_;
+    services.cameraBlock = &camera_;
+    scene_.SetServices(std::move(services));
+  }
+  void TearDown() override {
+    journal_.onMake = nullptr;
+    journal_.onDestroy = nullptr;
+    scene_.RemoveAll();
+    for (HANDLE h : {captureLock_, canvasLock_, fmeLoad_}) CloseHandle(h);
+  }
+
+  std::optional<int32_t> AddText() {
+    TextLayerInfo record{};
+    record.Id = 77;  // the studio sends 0; whatever it sends, the scene gives the id
+    return scene_.Apply(Command(LayerCommand::AddText, record));
+  }
+  std::optional<int32_t> AddImage() {
+    ImageLayerInfo record{};
+    return scene_.Apply(Command(LayerCommand::AddImage, record));
+  }
+  std::optional<int32_t> AddScreen() {
+    ScreenLayerInfo record{};
+    return scene_.Apply(Command(LayerCommand::AddScreen, record));
+  }
+  std::optional<int32_t> AddCamera() {
+    CameraLayerInfo record{};
+    record.Id = 55;
+    return scene_.Apply(Command(LayerCommand::AddCamera, record));
+  }
+  void Send(LayerCommand code, LayerCommandArgs args) {
+    EXPECT_FALSE(scene_.Apply(Command(code, args)));
+  }
+  std::vector<std::string> Draw() {
+    journal_.drawn.clear();
+    vcam::LayerDrawContext context;
+    scene_.Draw(context);
+    return journal_.drawn;
+  }
+
+  Journal journal_;
+  CameraLayerInfo camera_{};
+  HANDLE captureLock_ = nullptr;
+  HANDLE canvasLock_ = nullptr;
+  HANDLE fmeLoad_ = nullptr;
+  Scene scene_;
+};
+
+TEST_F(SceneCommands, AddsGetIdsFromZeroOnTopVisibleAndNotSelected) {
+  EXPECT_EQ(AddText(), 0);
+  EXPECT_EQ(AddImage(), 1);
+  EXPECT_EQ(AddScreen(), 2);
+  EXPECT_EQ(AddCamera(), 3);
+  EXPECT_EQ(Ids(scene_), (Ints{3, 2, 1, 0}));
+  // Each kind's content was made with the new id in its record.
+  EXPECT_EQ(journal_.made, (Strs{"T0", "I1", "S2", "C"}));
+  EXPECT_EQ(Names(scene_), (Strs{"C", "S2", "I1", "T0"}));
+  for (const vcam::SceneLayer& layer : scene_.Layers()) {
+    EXPECT_EQ(layer.Visible, 1);
+    EXPECT_EQ(layer.Selected, 0);
+  }
+  EXPECT_EQ(scene_.Layers().front().Kind, LayerKind::Camera);
+  EXPECT_EQ(scene_.Layers().back().Kind, LayerKind::Text);
+}
+
+TEST_F(SceneCommands, AnAddWithoutContentStillGivesALayerAndAnId) {
+  SceneServices bare;  // no makers
+  scene_.SetServices(std::move(bare));
+  EXPECT_EQ(AddImage(), 0);
+  EXPECT_EQ(AddScreen(), 1);
+  EXPECT_EQ(Names(scene_), (Strs{"-", "-"}));
+  EXPECT_TRUE(Draw().empty());
+}
+
+TEST_F(SceneCommands, MoveAboveTargetThenRenumberFromTheTop) {
+  AddText();    // 0
+  AddImage();   // 1
+  AddScreen();  // 2
+  Send(LayerCommand::MoveLayer, MoveLayerArgs(2, 0, false));
+  // (old 0, old 2, old 1) from the top, renumbered 2, 1, 0.
+  EXPECT_EQ(Names(scene_), (Strs{"T0", "S2", "I1"}));
+  EXPECT_EQ(Ids(scene_), (Ints{2, 1, 0}));
+}
+
+TEST_F(SceneCommands, MoveToBottomGivesIdZeroAndLiftsTheLayersBelow) {
+  for (int i = 0; i < 4; ++i) AddText();  // T0..T3
+  Send(LayerCommand::MoveLayer, MoveLayerArgs(0, 2, true));
+  EXPECT_EQ(Names(scene_), (Strs{"T3", "T1", "T0", "T2"}));
+  // The layer above keeps 3; the two below gain 1; the moved one is 0.
+  EXPECT_EQ(Ids(scene_), (Ints{3, 2, 1, 0}));
+}
+
+TEST_F(SceneCommands, MoveWithAnUnknownIdChangesNothing) {
+  AddText();
+  AddText();
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Text, 0));  // ids: 1
+  AddText();                                                             // ids: 2, 1
+  Send(LayerCommand::MoveLayer, MoveLayerArgs(7, 1, false));             // no target 7
+  Send(LayerCommand::MoveLayer, MoveLayerArgs(1, 9, true));              // no layer 9
+  EXPECT_EQ(Ids(scene_), (Ints{2, 1}));                                  // not renumbered either
+}
+
+TEST_F(SceneCommands, RemoveLeavesAGapAndTheNextIdFollowsTheTop) {
+  AddText();
+  AddImage();
+  AddScreen();
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Image, 1));
+  EXPECT_EQ(Ids(scene_), (Ints{2, 0}));
+  EXPECT_EQ(journal_.destroyed, (Strs{"I1"}));
+  EXPECT_EQ(AddText(), 3);
+  EXPECT_EQ(Ids(scene_), (Ints{3, 2, 0}));
+}
+
+TEST_F(SceneCommands, RemoveNeedsKindAndIdTogether) {
+  AddText();   // 0
+  AddImage();  // 1
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Text, 1));
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Image, 5));
+  EXPECT_EQ(Ids(scene_), (Ints{1, 0}));
+  EXPECT_TRUE(journal_.destroyed.empty());
+}
+
+TEST_F(SceneCommands, RemovingAScreenLayerHoldsCaptureLockAndAnyOtherCanvasLock) {
+  AddScreen();  // S0
+  AddImage();   // I1
+  AddText();    // T2
+  AddCamera();  // C (3)
+  std::vector<std::string> held;
+  journal_.onDestroy = [&](const std::string& name) {
+    held.push_back(name + (HeldByThisThread(captureLock_) ? "+capture" : "") +
+                   (HeldByThisThread(canvasLock_) ? "+canvas" : ""));
+  };
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Screen, 0));
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Image, 1));
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Text, 2));
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Camera, 3));
+  EXPECT_EQ(held, (Strs{"S0+capture", "I1+canvas", "T2+canvas", "C+canvas"}));
+  EXPECT_TRUE(scene_.Layers().empty());
+}
+
+TEST_F(SceneCommands, AnImageLayerIsMadeUnderCanvasLock) {
+  std::vector<std::string> held;
+  journal_.onMake = [&](const std::string& name) {
+    held.push_back(name + (HeldByThisThread(canvasLock_) ? "+canvas" : "") +
+                   (HeldByThisThread(captureLock_) ? "+capture" : ""));
+  };
+  AddImage();
+  AddText();
+  EXPECT_EQ(held, (Strs{"I0+canvas", "T1"}));
+}
+
+TEST_F(SceneCommands, ClearLayersRemovesEveryLayerUnderItsLock) {
+  AddScreen();
+  AddImage();
+  std::vector<std::string> held;
+  journal_.onDestroy = [&](const std::string& name) {
+    held.push_back(name + (HeldByThisThread(captureLock_) ? "+capture" : "") +
+                   (HeldByThisThread(canvasLock_) ? "+canvas" : ""));
+  };
+  Send(LayerCommand::ClearLayers, NoArgs());
+  EXPECT_TRUE(scene_.Layers().empty());
+  EXPECT_EQ(held, (Strs{"I1+canvas", "S0+capture"}));
+  EXPECT_EQ(AddText(), 0);
+  Send(LayerCommand::ClearLayers, NoArgs());  // an empty scene stays empty
+  Send(LayerCommand::ClearLayers, NoArgs());
+  EXPECT_TRUE(scene_.Layers().empty());
+}
+
+TEST_F(SceneCommands, SetVisibleHidesAndShowsAtTheSamePlace) {
+  AddText();                                    // 0
+  AddImage();                                   // 1
+  AddText();                                    // 2
+  EXPECT_EQ(Draw(), (Strs{"T0", "I1", "T2"}));  // bottom to top
+  Send(LayerCommand::SetVisible, SetVisibleArgs(1, false));
+  EXPECT_EQ(Ids(scene_), (Ints{2, 1, 0}));
+  EXPECT_EQ(std::next(scene_.Layers().begin())->Visible, 0);
+  EXPECT_EQ(Draw(), (Strs{"T0", "T2"}));
+  Send(LayerCommand::SetVisible, SetVisibleArgs(1, true));
+  EXPECT_EQ(Draw(), (Strs{"T0", "I1", "T2"}));
+  Send(LayerCommand::SetVisible, SetVisibleArgs(9, false));  // no such layer
+  EXPECT_EQ(Draw(), (Strs{"T0", "I1", "T2"}));
+}
+
+TEST_F(SceneCommands, SelectLayerMatchesKindAndIdAndShowsTheFrames) {
+  AddScreen();  // S0
+  AddImage();   // I1
+  EXPECT_FALSE(scene_.SelectionShown());
+  // Id 1 belongs to an image layer: a screen layer with id 1 does not exist.
+  Send(LayerCommand::SelectLayer, SelectLayerArgs(LayerKind::Screen, 1));
+  EXPECT_TRUE(scene_.SelectionShown());
+  EXPECT_EQ(Draw(), (Strs{"S0", "I1"}));
+  Send(LayerCommand::SelectLayer, SelectLayerArgs(LayerKind::Image, 1));
+  EXPECT_EQ(Draw(), (Strs{"S0", "I1*"}));
+  Send(LayerCommand::SelectLayer, SelectLayerArgs(LayerKind::Screen, 0));
+  EXPECT_EQ(Draw(), (Strs{"S0*", "I1"}));  // exactly one selected
+  Send(LayerCommand::ClearSelection, NoArgs());
+  EXPECT_FALSE(scene_.SelectionShown());
+  EXPECT_EQ(Draw(), (Strs{"S0", "I1"}));
+}
+
+TEST_F(SceneCommands, NewLayersAreNotSelectedButKeepTheSelectionShown) {
+  AddImage();
+  Send(LayerCommand::SelectLayer, SelectLayerArgs(LayerKind::Image, 0));
+  AddImage();
+  EXPECT_TRUE(scene_.SelectionShown());
+  EXPECT_EQ(Draw(), (Strs{"I0*", "I1"}));
+}
+
+TEST_F(SceneCommands, UpdatesReachTheLayersWithTheRecordsId) {
+  AddScreen();  // S0
+  AddImage();   // I1
+  AddText();    // T2
+  ScreenLayerInfo screen{};
+  screen.Id = 0;
+  screen.Placement = {0.1f, 0.2f, 0.3f, 0.4f};
+  scene_.Apply(Command(LayerCommand::UpdateScreen, screen));
+  ImageLayerInfo image{};
+  image.Id = 1;
+  image.Placement = {0.5f, 0.6f, 0.25f, 0.125f};
+  scene_.Apply(Command(LayerCommand::UpdateImage, image));
+  image.Id = 9;  // no such layer
+  scene_.Apply(Command(LayerCommand::UpdateImage, image));
+  ASSERT_EQ(journal_.placements.size(), 2u);
+  EXPECT_EQ(journal_.placements[0].first, "S0");
+  EXPECT_EQ(journal_.placements[0].second.Left, 0.1f);
+  EXPECT_EQ(journal_.placements[0].second.Height, 0.4f);
+  EXPECT_EQ(journal_.placements[1].first, "I1");
+  EXPECT_EQ(journal_.placements[1].second.Top, 0.6f);
+  EXPECT_EQ(journal_.placements[1].second.Width, 0.25f);
+}
+
+TEST_F(SceneCommands, UpdateTextReachesOnlyATextLayer) {
+  AddImage();  // I0
+  AddText();   // T1
+  TextLayerInfo text{};
+  std::wcscpy(text.Text, L"hello");
+  text.Id = 0;  // an image layer: not a text layer
+  scene_.Apply(Command(LayerCommand::UpdateText, text));
+  EXPECT_TRUE(journal_.textUpdates.empty());
+  text.Id = 1;
+  scene_.Apply(Command(LayerCommand::UpdateText, text));
+  ASSERT_EQ(journal_.textUpdates.size(), 1u);
+  EXPECT_EQ(journal_.textUpdates[0].first, "T1");
+  EXPECT_EQ(journal_.textUpdates[0].second, L"hello");
+}
+
+TEST_F(SceneCommands, UnknownCodesAreIgnored) {
+  AddText();
+  ModifyLayerInfo command{};
+  for (int32_t code : {14, 99, -1}) {
+    command.Command = static_cast<LayerCommand>(code);
+    EXPECT_FALSE(scene_.Apply(command));
+  }
+  EXPECT_EQ(Ids(scene_), (Ints{0}));
+  EXPECT_TRUE(journal_.destroyed.empty());
+}
+
+TEST_F(SceneCommands, TheWalkGoesBottomToTopAndSkipsHiddenLayers) {
+  AddScreen();
+  AddCamera();
+  AddText();
+  AddImage();
+  Send(LayerCommand::SetVisible, SetVisibleArgs(2, false));
+  EXPECT_EQ(Draw(), (Strs{"S0", "C", "I3"}));
+  Send(LayerCommand::MoveLayer, MoveLayerArgs(0, 3, true));
+  EXPECT_EQ(Draw(), (Strs{"I3", "S0", "C"}));
+}
+
+TEST_F(SceneCommands, SnapshotRowsFrontFirst) {
+  AddScreen();
+  AddImage();
+  Send(LayerCommand::SetVisible, SetVisibleArgs(0, false));
+  Send(LayerCommand::SelectLayer, SelectLayerArgs(LayerKind::Image, 1));
+  vcam::SceneRow rows[1];
+  EXPECT_EQ(scene_.Snapshot(rows, 1), 2u);  // counts what does not fit
+  EXPECT_EQ(rows[0].Id, 1);
+  EXPECT_EQ(rows[0].Kind, 1);
+  EXPECT_EQ(rows[0].Visible, 1);
+  EXPECT_EQ(rows[0].Selected, 1);
+  vcam::SceneRow all[4];
+  ASSERT_EQ(scene_.Snapshot(all, 4), 2u);
+  EXPECT_EQ(all[1].Id, 0);
+  EXPECT_EQ(all[1].Kind, 0);
+  EXPECT_EQ(all[1].Visible, 0);
+  EXPECT_EQ(all[1].Selected, 0);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The scene's profile loading: the file's ids and
+// visible flags, the last entry on top, prepared screen records, the camera record in the
+// shared camera block, skipped kinds, damaged and missing files, and LoadProfile with
+// "FME LOAD" and its path.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "composer_test_support.h"
+#include "profile_format.h"
+#include "profile_test_support.h"
+#include "scene.h"
+
+using namespace composertest;
+using namespace vexlo::test;
+using vcam::Scene;
+using vcam::SceneServices;
+using Ints = std::vector<int32_t>;
+using Strs = std::vector<std::string>;
+
+namespace {
+
+class SceneProfile : public testing::Test {
+ protected:
+  void SetUp() override {
+    canvasLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+    captureLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+    fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
+    SceneServices services;
+    // The makers record the records they are given, so the test sees what the kinds get.
+    services.makers = StandInMakers(journal_);
+    auto screen = services.makers.screen;
+    services.makers.screen = [this, screen](const ScreenLayerInfo& record) {
+      screens_.push_back(record);
+      return screen(record);
+    };
+    auto image = services.makers.image;
+    services.makers.image = [this, image](const ImageLayerInfo& record) {
+      imageMadeUnderCanvasLock_.push_back(HeldByThisThread(canvasLock_));
+      return image(record);
+    };
+    services.captureLock = captureLock_;
+    services.canvasLock = canvasLock_;
+    services.fmeLoad = fmeLoad_;
+    services.cameraBlock = &camera_;
+    scene_.SetServices(std::move(services));
+  }
+  void TearDown() override {
+    scene_.RemoveAll();
+    for (HANDLE h : {captureLock_, canvasLock_, fmeLoad_}) CloseHandle(h);
+  }
+
+  // Writes LAYERS (topmost first, as the studio keeps them) as a profile file.
+  std::wstring Write(const std::wstring& name, const vexlo::SceneList& layers,
+                     const CameraLayerInfo& camera = {}) {
+    const std::wstring path = folder_.File(name);
+    const std::vector<uint8_t> bytes = vexlo::SerializeProfile(layers, L"Cam 1", camera);
+    EXPECT_TRUE(WriteBytes(path, std::string(bytes.begin(), bytes.end())));
+    return path;
+  }
+
+  TempFolder folder_;
+  Journal journal_;
+  std::vector<ScreenLayerInfo> screens_;
+  std::vector<bool> imageMadeUnderCanvasLock_;
+  CameraLayerInfo camera_{};
+  HANDLE captureLock_ = nullptr;
+  HANDLE canvasLock_ = nullptr;
+  HANDLE fmeLoad_ = nullptr;
+  Scene scene_;
+};
+
+TEST_F(SceneProfile, TheLastEntryEndsOnTopWithTheFilesIdsAndVisibleFlags) {
+  vexlo::SceneList layers = {TextLayer(9, L"top"), ImageLayer(4, L"C:\\a.png"),
+                             ScreenLayer(2, 0.25f)};
+  layers[1].Visible = 0;
+  const std::wstring path = Write(L"three.pro", layers);
+  EXPECT_EQ(scene_.LoadProfileFile(path), 3);
+  EXPECT_EQ(Ids(scene_), (Ints{9, 4, 2}));
+  EXPECT_EQ(Names(scene_), (Strs{"T9", "I4", "S2"}));
+  std::vector<int32_t> visible;
+  for (const auto& layer : scene_.Layers()) {
+    visible.push_back(layer.Visible);
+    EXPECT_EQ(layer.Selected, 0);
+  }
+  EXPECT_EQ(visible, (Ints{1, 0, 1}));
+  // The next added layer follows the top one.
+  EXPECT_EQ(scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{})), 10);
+}
+
+TEST_F(SceneProfile, ScreenRecordsArePreparedAsTheFilterTakesThem) {
+  vexlo::SceneList layers = {ScreenLayer(3, 0.5f)};
+  // Working fields as a studio that saved a filter's record might leave them.
+  std::memset(layers[0].Screen.FilterWork, 0xAB, sizeof layers[0].Screen.FilterWork);
+  layers[0].Screen.AddedWidth = 0.9f;
+  layers[0].Screen.AddedHeight = 0.8f;
+  scene_.LoadProfileFile(Write(L"screen.pro", layers));
+  ASSERT_EQ(screens_.size(), 1u);
+  const ScreenLayerInfo& screen = screens_[0];
+  EXPECT_EQ(screen.Id, 3);
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&screen);
+  for (size_t offset : {36u, 40u, 84u}) {
+    uint32_t value;
+    std::memcpy(&value, bytes + offset, 4);
+    EXPECT_EQ(value, 0u) << "offset " << offset;
+  }
+  EXPECT_EQ(bytes[44], 0xAB);  // the other working bytes as stored
+  EXPECT_EQ(screen.AddedWidth, layers[0].Screen.Placement.Width);
+  EXPECT_EQ(screen.AddedHeight, layers[0].Screen.Placement.Height);
+  EXPECT_EQ(screen.Placement.Left, 0.5f);
+}
+
+TEST_F(SceneProfile, ACameraEntryFillsTheSharedCameraBlockAndGoesOnTop) {
+  CameraLayerInfo stored{};
+  FillPattern(stored, 40);
+  stored.Active = 1;
+  stored.Placement = {0.1f, 0.2f, 0.3f, 0.4f};
+  const std::wstring path = Write(L"camera.pro", {CameraLayer(1), ScreenLayer(0, 0.0f)}, stored);
+  scene_.LoadProfileFile(path);
+  EXPECT_EQ(Names(scene_), (Strs{"C", "S0"}));
+  EXPECT_EQ(scene_.Layers().front().Kind, LayerKind::Camera);
+  EXPECT_EQ(std::memcmp(&camera_, &stored, sizeof stored), 0);
+}
+
+TEST_F(SceneProfile, EntriesOfOtherKindsAreSkipped) {
+  const std::wstring path =
+      Write(L"other.pro", {TextLayer(2, L"t"), OtherLayer(1, 7), TextLayer(0, L"b")});
+  EXPECT_EQ(scene_.LoadProfileFile(path), 2);
+  EXPECT_EQ(Ids(scene_), (Ints{2, 0}));
+}
+
+TEST_F(SceneProfile, ImageLayersAreMadeUnderCanvasLock) {
+  scene_.LoadProfileFile(Write(L"image.pro", {ImageLayer(0, L"C:\\p.bmp")}));
+  EXPECT_EQ(imageMadeUnderCanvasLock_, (std::vector<bool>{true}));
+}
+
+TEST_F(SceneProfile, AFileThatEndsEarlyKeepsTheLayersReadSoFar) {
+  const std::wstring path =
+      Write(L"short.pro", {TextLayer(2, L"c"), TextLayer(1, L"b"), TextLayer(0, L"a")});
+  std::string bytes = ReadFileBytes(path);
+  bytes.resize(bytes.size() - 10);  // the top entry is cut
+  ASSERT_TRUE(WriteBytes(path, bytes));
+  EXPECT_EQ(scene_.LoadProfileFile(path), 2);
+  EXPECT_EQ(Ids(scene_), (Ints{1, 0}));
+}
+
+TEST_F(SceneProfile, AMissingFileAddsNothing) {
+  EXPECT_EQ(scene_.LoadProfileFile(folder_.File(L"none.pro")), 0);
+  EXPECT_TRUE(scene_.Layers().empty());
+}
+
+TEST_F(SceneProfile, LoadProfileReplacesTheSceneAndKeepsThePath) {
+  scene_.Apply(Command(LayerCommand::AddImage, ImageLayerInfo{}));
+  scene_.Apply(Command(LayerCommand::AddImage, ImageLayerInfo{}));
+  const std::wstring path = Write(L"load.pro", {TextLayer(5, L"x")});
+  LoadProfileArgs args{};
+  std::wcscpy(args.Path, path.c_str());
+  EXPECT_FALSE(scene_.Apply(Command(LayerCommand::LoadProfile, args)));
+  EXPECT_EQ(Names(scene_), (Strs{"T5"}));
+  EXPECT_EQ(journal_.destroyed, (Strs{"I1", "I0"}));
+  EXPECT_EQ(std::wstring(scene_.ProfilePath()), path);
+}
+
+TEST_F(SceneProfile, LoadProfileOfAMissingFileLeavesAnEmptyScene) {
+  scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));
+  LoadProfileArgs args{};
+  std::wcscpy(args.Path, folder_.File(L"gone.pro").c_str());
+  scene_.Apply(Command(LayerCommand::LoadProfile, args));
+  EXPECT_TRUE(scene_.Layers().empty());
+}
+
+TEST_F(SceneProfile, TheProfilePathStartsAsProfilePro) {
+  EXPECT_STREQ(Scene().ProfilePath(), L"profile.pro");
+}
+
+TEST_F(SceneProfile, APathThatFillsTheCommandsFieldIsCutToIt) {
+  LoadProfileArgs args;
+  for (wchar_t& c : args.Path) c = L'a';  // no terminating zero in the field
+  ModifyLayerInfo command = Command(LayerCommand::LoadProfile, args);
+  std::memset(command.Record + sizeof args, 'z', sizeof command.Record - sizeof args);
+  scene_.Apply(command);
+  const std::wstring path = scene_.ProfilePath();
+  EXPECT_EQ(path, std::wstring(260, L'a'));
+}
+
+struct Holder {
+  HANDLE mutex;
+  HANDLE taken;
+  HANDLE release;
+};
+
+DWORD WINAPI HoldMutex(void* parameter) {
+  auto* holder = static_cast<Holder*>(parameter);
+  WaitForSingleObject(holder->mutex, INFINITE);
+  SetEvent(holder->taken);
+  WaitForSingleObject(holder->release, INFINITE);
+  ReleaseMutex(holder->mutex);
+  return 0;
+}
+
+struct Loader {
+  Scene* scene;
+  ModifyLayerInfo command;
+};
+
+DWORD WINAPI ApplyCommand(void* parameter) {
+  auto* loader = static_cast<Loader*>(parameter);
+  loader->scene->Apply(loader->command);
+  return 0;
+}
+
+TEST_F(SceneProfile, LoadProfileWaitsForFmeLoadAndChangesTheSceneOnlyAfterIt) {
+  scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));  // T0
+  const std::wstring path = Write(L"wait.pro", {ImageLayer(3, L"C:\\x.png")});
+  Holder holder{fmeLoad_, CreateEventW(nullptr, TRUE, FALSE, nullptr),
+                CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HANDLE holding = CreateThread(nullptr, 0, HoldMutex, &holder, 0, nullptr);
+  ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);
+
+  LoadProfileArgs args{};
+  std::wcscpy(args.Path, path.c_str());
+  Loader loader{&scene_, Command(LayerCommand::LoadProfile, args)};
+  HANDLE loading = CreateThread(nullptr, 0, ApplyCommand, &loader, 0, nullptr);
+  EXPECT_EQ(WaitForSingleObject(loading, 500), static_cast<DWORD>(WAIT_TIMEOUT));
+  EXPECT_EQ(Names(scene_), (Strs{"T0"}));  // untouched while "FME LOAD" is held
+  EXPECT_TRUE(journal_.destroyed.empty());
+
+  SetEvent(holder.release);
+  EXPECT_EQ(WaitForSingleObject(loading, 5000), WAIT_OBJECT_0);
+  EXPECT_EQ(Names(scene_), (Strs{"I3"}));
+  // Released again: another holder gets it at once.
+  EXPECT_EQ(WaitForSingleObject(fmeLoad_, 0), WAIT_OBJECT_0);
+  ReleaseMutex(fmeLoad_);
+  WaitForSingleObject(holding, 5000);
+  for (HANDLE h : {holding, loading, holder.taken, holder.release}) CloseHandle(h);
+}
+
+}  // namespace

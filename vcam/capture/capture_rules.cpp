@@ -1,0 +1,117 @@
+#include "capture_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace vcam {
+
+namespace {
+
+int32_t Trunc(double value) { return static_cast<int32_t>(value); }
+
+}  // namespace
+
+ScreenCopyPlan PlanScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
+                              int32_t screenWidth, int32_t screenHeight) {
+  const LayerRect& s = record.Source;
+  const LayerRect& p = record.Placement;
+  ScreenCopyPlan plan{};
+  plan.source = {Trunc(double(screenWidth) * s.Left), Trunc(double(screenHeight) * s.Top)};
+  plan.captureSize = {Trunc(double(s.Width) * screenWidth), Trunc(double(s.Height) * screenHeight)};
+  plan.target = {Trunc(double(width) * p.Left), Trunc(double(height) * p.Top)};
+  plan.targetSize = {Trunc(double(width) * p.Width), Trunc(double(height) * p.Height)};
+  return plan;
+}
+
+bool CopiesPixelExact(const ScreenLayerInfo& record) {
+  return std::fabs(record.Placement.Width - record.AddedWidth) <= kSameSizeTolerance &&
+         std::fabs(record.Placement.Height - record.AddedHeight) <= kSameSizeTolerance &&
+         record.Scaled == 0;
+}
+
+bool ShowsGamePicture(int32_t gameFramesArriving, int32_t showDesktop) {
+  return gameFramesArriving != 0 && showDesktop == 0;
+}
+
+size_t DibRowBytes(int32_t width) {
+  if (width <= 0) return 0;
+  return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+}
+
+bool ConvertGameFrame(const GameFrameSource& source, uint8_t* target, int32_t width,
+                      int32_t height) {
+  const int32_t bpp = source.bytesPerPixel;
+  if (bpp < 1 || bpp > 4) return false;
+  if (!source.pixels || !target || source.width <= 0 || source.height <= 0 || width <= 0 ||
+      height <= 0) {
+    return false;
+  }
+  const uint64_t rowBytes = uint64_t(source.width) * uint64_t(bpp);
+  if (rowBytes * uint64_t(source.height) > source.bytes) return false;
+
+  const double sx = double(source.width) / width;
+  const double sy = double(source.height) / height;
+  // Byte offsets of the two source columns each target column averages, and which byte of
+  // a pixel feeds each of blue, green and red.
+  std::vector<uint32_t> left(width), right(width);
+  for (int32_t c = 0; c < width; ++c) {
+    const int32_t x = std::min(Trunc(c * sx), source.width - 1);
+    const int32_t x1 = std::min(x + 1, source.width - 1);
+    left[c] = uint32_t(x) * bpp;
+    right[c] = uint32_t(x1) * bpp;
+  }
+  const int channel[3] = {0, std::min(1, bpp - 1), std::min(2, bpp - 1)};
+
+  const size_t targetRow = DibRowBytes(width);
+  for (int32_t r = 0; r < height; ++r) {
+    // Row 0 in memory is the bottom row of the picture.
+    const int32_t y = std::min(Trunc((height - 1 - r) * sy), source.height - 1);
+    const int32_t y1 = std::min(y + 1, source.height - 1);
+    const uint8_t* top = source.pixels + rowBytes * uint64_t(y);
+    const uint8_t* below = source.pixels + rowBytes * uint64_t(y1);
+    uint8_t* out = target + targetRow * size_t(r);
+    for (int32_t c = 0; c < width; ++c) {
+      const uint8_t* a = top + left[c];
+      const uint8_t* b = top + right[c];
+      const uint8_t* d = below + left[c];
+      const uint8_t* e = below + right[c];
+      for (int k = 0; k < 3; ++k) {
+        const int i = channel[k];
+        out[k] = uint8_t((unsigned(a[i]) + b[i] + d[i] + e[i]) >> 2);
+      }
+      out += 3;
+    }
+    // The row's padding bytes stay zero.
+    std::memset(out, 0, targetRow - size_t(width) * 3);
+  }
+  return true;
+}
+
+uint64_t CameraFrameBytes(const BITMAPINFOHEADER& header) {
+  if (header.biCompression != BI_RGB) return 0;
+  if (header.biBitCount != 16 && header.biBitCount != 24 && header.biBitCount != 32) return 0;
+  if (header.biWidth <= 0 || header.biHeight == 0) return 0;
+  const uint64_t rows = header.biHeight < 0 ? uint64_t(-int64_t(header.biHeight))
+                                            : uint64_t(header.biHeight);
+  const uint64_t stride = ((uint64_t(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+  // At most (2^33 - 4) x 2^31 bytes: whole in 64 bits for any header.
+  return stride * rows;
+}
+
+bool CameraFrameFits(const BITMAPINFOHEADER& header, size_t viewBytes) {
+  const uint64_t bytes = CameraFrameBytes(header);
+  return bytes != 0 && bytes <= viewBytes;
+}
+
+void CopyMappingName(const wchar_t (&field)[256], wchar_t (&name)[256]) {
+  size_t n = 0;
+  while (n < 255 && field[n] != L'\0') {
+    name[n] = field[n];
+    ++n;
+  }
+  name[n] = L'\0';
+}
+
+}  // namespace vcam

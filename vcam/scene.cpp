@@ -1,0 +1,257 @@
+#include "scene.h"
+
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+#include "layer_stacking.h"
+#include "profile_format.h"
+#include "profile_io.h"
+
+namespace vcam {
+
+namespace {
+
+template <class Record>
+Record RecordOf(const ModifyLayerInfo& command) {
+  static_assert(sizeof(Record) <= sizeof(command.Record));
+  Record record;
+  std::memcpy(&record, command.Record, sizeof record);
+  return record;
+}
+
+bool IsDrawnKind(LayerKind kind) {
+  return kind == LayerKind::Screen || kind == LayerKind::Image || kind == LayerKind::Text ||
+         kind == LayerKind::Camera;
+}
+
+}  // namespace
+
+// --- HeldMutex -----------------------------------------------------------------------------
+
+HeldMutex::HeldMutex(HANDLE mutex, DWORD timeoutMs) : m_mutex(mutex) {
+  if (!m_mutex) return;
+  const DWORD waited = WaitForSingleObject(m_mutex, timeoutMs);
+  m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+}
+
+HeldMutex::~HeldMutex() {
+  if (m_held) ReleaseMutex(m_mutex);
+}
+
+// --- Scene ---------------------------------------------------------------------------------
+
+Scene::Scene() { SetProfilePath(kInitialProfilePath); }
+
+Scene::~Scene() = default;
+
+void Scene::SetServices(SceneServices services) { m_services = std::move(services); }
+
+void Scene::SetProfilePath(const wchar_t* path) {
+  std::memset(m_profilePath, 0, sizeof m_profilePath);
+  if (!path) return;
+  for (size_t i = 0; i + 1 < kProfilePathChars && path[i]; ++i) m_profilePath[i] = path[i];
+}
+
+std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) {
+  const LayerMakers& makers = m_services.makers;
+  switch (kind) {
+    case LayerKind::Screen:
+      if (makers.screen) return makers.screen(*static_cast<const ScreenLayerInfo*>(record));
+      break;
+    case LayerKind::Image:
+      if (makers.image) return makers.image(*static_cast<const ImageLayerInfo*>(record));
+      break;
+    case LayerKind::Text:
+      if (makers.text) return makers.text(*static_cast<const TextLayerInfo*>(record));
+      break;
+    case LayerKind::Camera:
+      if (makers.camera) return makers.camera();
+      break;
+  }
+  return nullptr;
+}
+
+int32_t Scene::AddLayer(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
+                        int32_t visible) {
+  SceneLayer layer;
+  layer.Id = id;
+  layer.Visible = visible;
+  layer.Selected = 0;
+  layer.Kind = kind;
+  layer.Content = std::move(content);
+  m_layers.push_front(std::move(layer));
+  return id;
+}
+
+void Scene::RemoveAt(LayerList::iterator it) {
+  // A screen layer's capture bitmap is used under CaptureLock; every other kind's drawing
+  // resources are released under CanvasLock.
+  HeldMutex lock(it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock);
+  m_layers.erase(it);
+}
+
+void Scene::RemoveAll() {
+  while (!m_layers.empty()) RemoveAt(m_layers.begin());
+}
+
+std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
+  switch (command.Command) {
+    case LayerCommand::AddText: {
+      TextLayerInfo record = RecordOf<TextLayerInfo>(command);
+      record.Id = vexlo::NextLayerId(m_layers);
+      return AddLayer(LayerKind::Text, Make(LayerKind::Text, &record), record.Id, 1);
+    }
+    case LayerCommand::AddImage: {
+      ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
+      record.Id = vexlo::NextLayerId(m_layers);
+      HeldMutex canvas(m_services.canvasLock);
+      return AddLayer(LayerKind::Image, Make(LayerKind::Image, &record), record.Id, 1);
+    }
+    case LayerCommand::AddScreen: {
+      ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
+      record.Id = vexlo::NextLayerId(m_layers);
+      return AddLayer(LayerKind::Screen, Make(LayerKind::Screen, &record), record.Id, 1);
+    }
+    case LayerCommand::AddCamera: {
+      // The camera's data is the shared camera block, not the copy in the command.
+      const int32_t id = vexlo::NextLayerId(m_layers);
+      return AddLayer(LayerKind::Camera, Make(LayerKind::Camera, nullptr), id, 1);
+    }
+    case LayerCommand::UpdateScreen: {
+      const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
+      for (SceneLayer& layer : m_layers) {
+        if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
+      }
+      return std::nullopt;
+    }
+    case LayerCommand::UpdateImage: {
+      const ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
+      for (SceneLayer& layer : m_layers) {
+        if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
+      }
+      return std::nullopt;
+    }
+    case LayerCommand::UpdateText: {
+      const TextLayerInfo record = RecordOf<TextLayerInfo>(command);
+      for (SceneLayer& layer : m_layers) {
+        if (layer.Id == record.Id && layer.Kind == LayerKind::Text) {
+          if (layer.Content) layer.Content->UpdateText(record);
+          break;
+        }
+      }
+      return std::nullopt;
+    }
+    case LayerCommand::RemoveLayer: {
+      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      for (auto it = m_layers.begin(); it != m_layers.end(); ++it) {
+        if (it->Id == args.At8 && static_cast<int32_t>(it->Kind) == args.At4) {
+          RemoveAt(it);
+          break;
+        }
+      }
+      return std::nullopt;
+    }
+    case LayerCommand::MoveLayer: {
+      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      vexlo::MoveLayer(m_layers, args.At4, args.At8, args.At12 != 0);
+      return std::nullopt;
+    }
+    case LayerCommand::ClearLayers: RemoveAll(); return std::nullopt;
+    case LayerCommand::LoadProfile:
+      LoadProfileCommand(RecordOf<LoadProfileArgs>(command));
+      return std::nullopt;
+    case LayerCommand::SetVisible: {
+      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      for (SceneLayer& layer : m_layers) {
+        if (layer.Id == args.At8) {
+          layer.Visible = args.At12;
+          break;
+        }
+      }
+      return std::nullopt;
+    }
+    case LayerCommand::SelectLayer: {
+      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      for (SceneLayer& layer : m_layers) {
+        layer.Selected =
+            static_cast<int32_t>(layer.Kind) == args.At4 && layer.Id == args.At8 ? 1 : 0;
+      }
+      m_selectionShown = true;
+      return std::nullopt;
+    }
+    case LayerCommand::ClearSelection:
+      for (SceneLayer& layer : m_layers) layer.Selected = 0;
+      m_selectionShown = false;
+      return std::nullopt;
+  }
+  return std::nullopt;  // any other code: nothing
+}
+
+void Scene::LoadProfileCommand(const LoadProfileArgs& args) {
+  // The studio holds "FME LOAD" from before it writes the file until after it has sent
+  // this command: taking it here means the file is complete.
+  HeldMutex fmeLoad(m_services.fmeLoad);
+  RemoveAll();
+  // At most 261 characters and the terminating zero; the command's field holds 260, so a
+  // path that fills it is cut at its 260th character.
+  wchar_t path[kProfilePathChars] = {};
+  for (size_t i = 0; i < kMaxPathChars && i + 1 < kProfilePathChars && args.Path[i]; ++i)
+    path[i] = args.Path[i];
+  SetProfilePath(path);
+  LoadProfileFile(m_profilePath);
+}
+
+int Scene::LoadProfileFile(const std::wstring& path) {
+  std::vector<vexlo::ProfileEntry> entries;
+  CameraLayerInfo scratch{};
+  CameraLayerInfo& cameraBlock = m_services.cameraBlock ? *m_services.cameraBlock : scratch;
+  // Screen records come back prepared (working fields clear, size at adding = placement
+  // size), camera records are already copied into the camera block, other kinds skipped.
+  vexlo::ReadProfileForFilter(path, entries, cameraBlock);
+
+  int added = 0;
+  for (vexlo::ProfileEntry& entry : entries) {
+    const LayerKind kind = static_cast<LayerKind>(entry.Kind);
+    switch (kind) {
+      case LayerKind::Screen:
+        entry.Screen.Id = entry.Id;
+        AddLayer(kind, Make(kind, &entry.Screen), entry.Id, entry.Visible);
+        break;
+      case LayerKind::Image: {
+        entry.Image.Id = entry.Id;
+        HeldMutex canvas(m_services.canvasLock);
+        AddLayer(kind, Make(kind, &entry.Image), entry.Id, entry.Visible);
+        break;
+      }
+      case LayerKind::Text:
+        entry.Text.Id = entry.Id;
+        AddLayer(kind, Make(kind, &entry.Text), entry.Id, entry.Visible);
+        break;
+      case LayerKind::Camera: AddLayer(kind, Make(kind, nullptr), entry.Id, entry.Visible); break;
+      default: continue;
+    }
+    ++added;
+  }
+  return added;
+}
+
+void Scene::Draw(const LayerDrawContext& context) const {
+  for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
+    if (it->Visible == 0 || !IsDrawnKind(it->Kind) || !it->Content) continue;
+    it->Content->Draw(context, it->Selected != 0);
+  }
+}
+
+size_t Scene::Snapshot(SceneRow* rows, size_t capacity) const {
+  size_t i = 0;
+  for (const SceneLayer& layer : m_layers) {
+    if (rows && i < capacity) {
+      rows[i] = {layer.Id, static_cast<int32_t>(layer.Kind), layer.Visible, layer.Selected};
+    }
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace vcam

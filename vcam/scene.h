@@ -1,0 +1,132 @@
+#pragma once
+// The filter's scene: the list of layers of one process (front = top of the picture), the
+// selection state, the profile path, and everything the command worker and the profile
+// loading do to them.
+//
+// The scene itself takes no lock: every member that reads or changes the list is called with
+// SceneLock held (the command worker for each command, the start-up while it loads the
+// profile, the composer while it walks the layers). Inside, the scene takes the drawing
+// lock each step needs (CaptureLock to remove a screen layer,
+// CanvasLock to add an image layer or remove any other layer) and "FME LOAD" for LoadProfile.
+// Lock order: SceneLock, then "FME LOAD", then CaptureLock or CanvasLock; never both of the
+// last two at once.
+//
+// The kinds' constructors are handed in (LayerMakers), so that the rules here can be tested
+// with stand-in layers.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "layer_records.h"
+#include "scene_layer.h"
+
+namespace vcam {
+
+// Front = top of the picture, back = bottom.
+using LayerList = std::list<SceneLayer>;
+
+// Makes the content of a new layer of each kind (the capture and overlay libraries' Make*).
+// A maker that is empty, or returns null, still gives a layer (with no drawing content).
+struct LayerMakers {
+  std::function<std::unique_ptr<LayerContent>(const ScreenLayerInfo&)> screen;
+  std::function<std::unique_ptr<LayerContent>(const ImageLayerInfo&)> image;
+  std::function<std::unique_ptr<LayerContent>(const TextLayerInfo&)> text;
+  std::function<std::unique_ptr<LayerContent>()> camera;
+};
+
+// What the scene needs from its process. Null handles are skipped (a lock that could not be
+// made is not taken); a null camera block makes profile loading read camera records into
+// a scratch record.
+struct SceneServices {
+  LayerMakers makers;
+  HANDLE captureLock = nullptr;            // unnamed mutex
+  HANDLE canvasLock = nullptr;             // unnamed mutex
+  HANDLE fmeLoad = nullptr;                // "FME LOAD"
+  CameraLayerInfo* cameraBlock = nullptr;  // the shared "zelt_vcs_shared_camera_info"
+};
+
+// ProfilePath holds 262 characters, the terminating zero included; LoadProfile copies at
+// most 261 characters of the command's path.
+inline constexpr size_t kProfilePathChars = 262;
+inline constexpr wchar_t kInitialProfilePath[] = L"profile.pro";
+
+// One row of a scene snapshot (the test export of the module writes these).
+struct SceneRow {
+  int32_t Id;
+  int32_t Kind;
+  int32_t Visible;
+  int32_t Selected;
+};
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Set once the process's locks and shared blocks exist (before the first command).
+  void SetServices(SceneServices services);
+
+  // Acts on one command of the block. For the four add commands the
+  // result is the new layer's id; every other command gives nothing. Unknown codes and ids
+  // that no layer has change nothing.
+  std::optional<int32_t> Apply(const ModifyLayerInfo& command);
+
+  // Reads a profile file and puts each layer it holds at the front, with the file's id and
+  // visible flag, not selected (the last entry ends on top). A file that cannot be opened
+  // adds nothing; a read that fails keeps the layers read so far. Returns the number of
+  // layers added.
+  int LoadProfileFile(const std::wstring& path);
+
+  // Removes every layer, each under its kind's lock.
+  void RemoveAll();
+
+  // Layers bottom to top: draws every visible layer that has content.
+  void Draw(const LayerDrawContext& context) const;
+
+  const LayerList& Layers() const { return m_layers; }
+  bool SelectionShown() const { return m_selectionShown; }
+  // The profile last loaded or asked for ("profile.pro" until then).
+  const wchar_t* ProfilePath() const { return m_profilePath; }
+  void SetProfilePath(const wchar_t* path);
+
+  // Rows of the layers, front first; at most capacity rows are written. Returns the count of
+  // layers (which may exceed capacity).
+  size_t Snapshot(SceneRow* rows, size_t capacity) const;
+
+ private:
+  int32_t AddLayer(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
+                   int32_t visible);
+  std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record);
+  void RemoveAt(LayerList::iterator it);
+  void LoadProfileCommand(const LoadProfileArgs& args);
+
+  LayerList m_layers;
+  SceneServices m_services;
+  bool m_selectionShown = false;
+  wchar_t m_profilePath[kProfilePathChars] = {};
+};
+
+// Holds an unnamed or named mutex for a scope (a null handle is not taken). An abandoned
+// mutex counts as taken.
+class HeldMutex {
+ public:
+  explicit HeldMutex(HANDLE mutex, DWORD timeoutMs = INFINITE);
+  ~HeldMutex();
+  HeldMutex(const HeldMutex&) = delete;
+  HeldMutex& operator=(const HeldMutex&) = delete;
+  bool Held() const { return m_held; }
+
+ private:
+  HANDLE m_mutex;
+  bool m_held = false;
+};
+
+}  // namespace vcam
