@@ -33,9 +33,11 @@ FillTimingRing* FillTimingRingFromEnvironment() {
   return ring;
 }
 
-void RecordFillTicks(FillTimingRing& ring, int64_t ticks) {
+void RecordFillTicks(FillTimingRing& ring, int64_t fillTicks, int64_t composeTicks) {
   const LONG64 frame = InterlockedIncrement64(&ring.Count) - 1;
-  ring.Ticks[static_cast<uint64_t>(frame) % kFillTimingCapacity] = ticks;
+  const uint64_t at = static_cast<uint64_t>(frame) % kFillTimingCapacity;
+  ring.ComposeTicks[at] = composeTicks;
+  ring.Ticks[at] = fillTicks;
 }
 
 }  // namespace vcam

@@ -3,10 +3,12 @@
 //
 // When the environment variable VEXLO_VCAM_TIMING names a file mapping, the first output pin
 // of the process opens that mapping (or creates it) and every FillBuffer then records its
-// duration in performance-counter ticks into the ring below. A reader maps the same name,
-// checks Magic, and takes the entries of the last min(Count, Capacity) frames: frame i (from
-// 0) lies at Ticks[i % Capacity]. Without the variable nothing is opened and FillBuffer pays
-// one branch.
+// duration in performance-counter ticks into the ring below, and beside it the part spent in
+// the composer's ComposeInto (composing the frame and copying it into the sample; the rest
+// of FillBuffer is the preview copy). A reader maps the same name, checks Magic, and takes
+// the entries of the last min(Count, Capacity) frames: frame i (from 0) lies at
+// Ticks[i % Capacity] and ComposeTicks[i % Capacity]. Without the variable nothing is opened
+// and FillBuffer pays one branch.
 
 #include <windows.h>
 
@@ -24,16 +26,18 @@ struct FillTimingRing {
   uint32_t Capacity;           // entries in Ticks
   int64_t Frequency;           // performance-counter ticks per second
   volatile LONG64 Count;       // frames recorded so far
-  int64_t Ticks[kFillTimingCapacity];
+  int64_t Ticks[kFillTimingCapacity];         // whole FillBuffer
+  int64_t ComposeTicks[kFillTimingCapacity];  // its ComposeInto call
 };
 static_assert(offsetof(FillTimingRing, Frequency) == 8);
 static_assert(offsetof(FillTimingRing, Count) == 16);
 static_assert(offsetof(FillTimingRing, Ticks) == 24);
+static_assert(offsetof(FillTimingRing, ComposeTicks) == 24 + 8 * kFillTimingCapacity);
 
 // The ring named by VEXLO_VCAM_TIMING, opened once per process; null without the variable
 // or when the mapping cannot be made.
 FillTimingRing* FillTimingRingFromEnvironment();
-// Adds one frame's duration.
-void RecordFillTicks(FillTimingRing& ring, int64_t ticks);
+// Adds one frame's durations: the whole FillBuffer and its ComposeInto part.
+void RecordFillTicks(FillTimingRing& ring, int64_t fillTicks, int64_t composeTicks);
 
 }  // namespace vcam

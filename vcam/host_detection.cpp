@@ -1,5 +1,7 @@
 #include "host_detection.h"
 
+#include "camera_holders.h"
+
 #include "named_objects.h"
 #include "zelt.h"
 
@@ -35,6 +37,8 @@ void ModuleProcessAttach(HINSTANCE instance) {
   g_module.encoderWithStudio = IsEncoderWithStudio(g_module.host, sg_Shared.FilterHeldByStudio);
 
   if (g_module.host != HostKind::Studio) {
+    // Noted with this process's identity, so that the studio notices a holder that crashed.
+    vexlo::RegisterCameraHolder();
     sg_Shared.FilterHeldElsewhere = 1;
     if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent);
   } else {
@@ -44,6 +48,7 @@ void ModuleProcessAttach(HINSTANCE instance) {
 
 void ModuleProcessDetach() {
   if (g_module.host != HostKind::Studio) {
+    vexlo::UnregisterCameraHolder();
     sg_Shared.FilterHeldElsewhere = 0;
     if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent);
   } else {

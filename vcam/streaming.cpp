@@ -109,27 +109,53 @@ HRESULT CPushPinVcs::FillBuffer(IMediaSample* sample) {
   return TimedFillPicture(sample);
 }
 
+namespace {
+
+// Where a sample's picture goes: its memory, at most the format's image size.
+bool SampleTarget(IMediaSample* sample, const BITMAPINFOHEADER& header, BYTE** buffer,
+                  DWORD* bytes) {
+  *buffer = nullptr;
+  if (FAILED(sample->GetPointer(buffer)) || !*buffer) return false;
+  const long size = sample->GetSize();
+  *bytes = size > 0 ? static_cast<DWORD>(size) : 0;
+  if (header.biSizeImage < *bytes) *bytes = header.biSizeImage;
+  return true;
+}
+
+void FinishSample(IMediaSample* sample, const BITMAPINFOHEADER& header, const BYTE* buffer,
+                  DWORD bytes) {
+  Composer::Instance().WritePreview(header, buffer, bytes);
+  sample->SetSyncPoint(TRUE);
+}
+
+}  // namespace
+
+// The same steps as FillPicture, with the clock read around the whole and around the
+// composing, for the benchmark's ring.
 HRESULT CPushPinVcs::TimedFillPicture(IMediaSample* sample) {
-  LARGE_INTEGER before{}, after{};
+  LARGE_INTEGER before{}, composeStart{}, composeEnd{}, after{};
   QueryPerformanceCounter(&before);
-  const HRESULT hr = FillPicture(sample);
+  const BITMAPINFOHEADER header = CurrentFormat().header;
+  BYTE* buffer = nullptr;
+  DWORD bytes = 0;
+  if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
+  QueryPerformanceCounter(&composeStart);
+  Composer::Instance().ComposeInto(buffer, bytes);
+  QueryPerformanceCounter(&composeEnd);
+  FinishSample(sample, header, buffer, bytes);
   QueryPerformanceCounter(&after);
-  RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart);
-  return hr;
+  RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
+                  composeEnd.QuadPart - composeStart.QuadPart);
+  return S_OK;
 }
 
 HRESULT CPushPinVcs::FillPicture(IMediaSample* sample) {
-  BYTE* buffer = nullptr;
-  if (FAILED(sample->GetPointer(&buffer)) || !buffer) return E_POINTER;
-  const long size = sample->GetSize();
   const BITMAPINFOHEADER header = CurrentFormat().header;
-  DWORD bytes = size > 0 ? static_cast<DWORD>(size) : 0;
-  if (header.biSizeImage < bytes) bytes = header.biSizeImage;
-
-  Composer& composer = Composer::Instance();
-  composer.ComposeInto(buffer, bytes);
-  composer.WritePreview(header, buffer, bytes);
-  sample->SetSyncPoint(TRUE);
+  BYTE* buffer = nullptr;
+  DWORD bytes = 0;
+  if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
+  Composer::Instance().ComposeInto(buffer, bytes);
+  FinishSample(sample, header, buffer, bytes);
   return S_OK;
 }
 

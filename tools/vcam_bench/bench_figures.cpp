@@ -9,10 +9,44 @@
 
 namespace vexlo::tools {
 
+namespace {
+
+struct SceneEntry {
+  BenchScene scene;
+  const wchar_t* option;
+  const char* name;
+};
+constexpr SceneEntry kScenes[] = {
+    {BenchScene::Empty, L"empty", "empty"},       {BenchScene::Standard, L"standard", "standard"},
+    {BenchScene::Screen, L"screen", "screen"},    {BenchScene::Image, L"image", "image"},
+    {BenchScene::Marquee, L"marquee", "marquee"}, {BenchScene::Text, L"text", "text"},
+    {BenchScene::Camera, L"camera", "camera"},
+};
+
+}  // namespace
+
+const char* SceneName(BenchScene scene) {
+  for (const SceneEntry& entry : kScenes)
+    if (entry.scene == scene) return entry.name;
+  return "?";
+}
+
+SceneKinds KindsOf(BenchScene scene) {
+  SceneKinds k;
+  const bool all = scene == BenchScene::Standard;
+  k.screen = all || scene == BenchScene::Screen;
+  k.image = all || scene == BenchScene::Image;
+  k.marquee = all || scene == BenchScene::Marquee;
+  k.text = all || scene == BenchScene::Text;
+  k.camera = all || scene == BenchScene::Camera;
+  return k;
+}
+
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error) {
   std::map<std::wstring, std::wstring> values;
-  if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register"}, &values, error))
+  if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register", L"scene"},
+                    &values, error))
     return false;
   BenchOptions parsed;
   for (const auto& [name, value] : values) {
@@ -46,6 +80,15 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
         return false;
       }
       parsed.registerModules = value == L"on";
+    } else if (name == L"scene") {
+      const SceneEntry* found = nullptr;
+      for (const SceneEntry& entry : kScenes)
+        if (value == entry.option) found = &entry;
+      if (!found) {
+        *error = L"--scene must be empty, standard, screen, image, marquee, text or camera";
+        return false;
+      }
+      parsed.scene = found->scene;
     }
   }
   if (parsed.device.empty()) {
@@ -65,6 +108,19 @@ Distribution Describe(const std::vector<double>& values) {
   d.median = Percentile(values, 0.5);
   d.p99 = Percentile(values, 0.99);
   return d;
+}
+
+Distribution DescribeTicks(const std::vector<int64_t>& ticks, int64_t frequency) {
+  std::vector<double> ms;
+  if (frequency > 0) {
+    for (int64_t t : ticks)
+      ms.push_back(static_cast<double>(t) * 1000.0 / static_cast<double>(frequency));
+  }
+  return Describe(ms);
+}
+
+double SustainableRate(const Distribution& composeMs) {
+  return composeMs.count > 0 && composeMs.median > 0 ? 1000.0 / composeMs.median : 0;
 }
 
 BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
@@ -95,20 +151,16 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
   f.lateness = Describe(lateness);
   f.intervalError = Describe(intervals);
 
-  std::vector<double> fill;
-  if (fillFrequency > 0) {
-    for (int64_t ticks : fillTicks)
-      fill.push_back(static_cast<double>(ticks) * 1000.0 / static_cast<double>(fillFrequency));
-  }
-  f.fillMs = Describe(fill);
+  f.fillMs = DescribeTicks(fillTicks, fillFrequency);
   return f;
 }
 
 std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
                               const std::string& fillNote) {
-  char text[2048];
+  char text[3072];
   int n = snprintf(
       text, sizeof text,
+      "scene                       %s\n"
       "format                      %dx%d RGB24 at %d fps, %.1f s\n"
       "frames delivered            %ld\n"
       "frames delivered per second %.3f\n"
@@ -116,15 +168,21 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
       "start times off the grid    %ld\n"
       "arrival - start time (ms)   min %.3f  median %.3f  p99 %.3f  max %.3f\n"
       "arrival interval error (ms) median %.3f  p99 %.3f  max %.3f\n",
-      o.width, o.height, o.framesPerSecond, static_cast<double>(o.durationMs) / 1000.0, f.frames,
+      SceneName(o.scene), o.width, o.height, o.framesPerSecond,
+      static_cast<double>(o.durationMs) / 1000.0, f.frames,
       f.deliveredPerSecond, f.skipped, f.offGrid, f.lateness.minimum, f.lateness.median,
       f.lateness.p99, f.lateness.maximum, f.intervalError.median, f.intervalError.p99,
       f.intervalError.maximum);
   if (fillNote.empty()) {
     snprintf(text + n, sizeof text - static_cast<size_t>(n),
              "FillBuffer per frame (ms)   median %.3f  p99 %.3f  max %.3f  (%zu frames, %ld "
-             "lost)\n",
-             f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost);
+             "lost)\n"
+             "ComposeInto per frame (ms)  median %.3f  p99 %.3f  max %.3f  (compose + copy "
+             "into the sample)\n"
+             "sustainable unpaced fps     %.1f  (1000 / ComposeInto median)\n",
+             f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost,
+             f.composeMs.median, f.composeMs.p99, f.composeMs.maximum,
+             SustainableRate(f.composeMs));
   } else {
     snprintf(text + n, sizeof text - static_cast<size_t>(n), "FillBuffer per frame (ms)   %s\n",
              fillNote.c_str());

@@ -13,16 +13,29 @@
 
 namespace vexlo::tools {
 
+// What the camera composes while the benchmark streams: nothing, the standard scene (one
+// layer of every kind), or one kind of the standard scene alone.
+enum class BenchScene { Empty, Standard, Screen, Image, Marquee, Text, Camera };
+const char* SceneName(BenchScene scene);
+
+// The layers of a scene.
+struct SceneKinds {
+  bool screen = false, image = false, marquee = false, text = false, camera = false;
+};
+SceneKinds KindsOf(BenchScene scene);
+
 struct BenchOptions {
   std::wstring device = L"Vexlo Streaming VirtualCam";
   int width = 1920;
   int height = 1080;
   int framesPerSecond = 25;
   long long durationMs = 30000;
-  bool registerModules = false;  // DllRegisterServer of zelt_vcs.ax and voidrend.ax first
+  bool registerModules = false;  // DllRegisterServer of the .ax modules beside the program first
+  BenchScene scene = BenchScene::Empty;
 };
 
 // --device NAME --size WxH --fps N --seconds S (at least 1) --register on|off
+// --scene empty|standard|screen|image|marquee|text|camera
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error);
 
@@ -31,6 +44,11 @@ struct Distribution {
   double minimum = 0, median = 0, p99 = 0, maximum = 0;
 };
 Distribution Describe(const std::vector<double>& values);
+// Durations in performance-counter ticks, described in ms; empty without a frequency.
+Distribution DescribeTicks(const std::vector<int64_t>& ticks, int64_t frequency);
+// Frames per second the composer could keep up without pacing: 1000 / median ms; 0 when
+// nothing was timed.
+double SustainableRate(const Distribution& composeMs);
 
 struct BenchFigures {
   long frames = 0;
@@ -40,6 +58,7 @@ struct BenchFigures {
   Distribution lateness;        // ms: arrival at the renderer (stream time) - sample start
   Distribution intervalError;   // ms: |arrival interval - frame duration|
   Distribution fillMs;          // FillBuffer per frame, from the timing ring
+  Distribution composeMs;       // its ComposeInto part (compose + copy into the sample)
   long fillLost = 0;            // ring entries overwritten before they were read
 };
 
@@ -48,8 +67,8 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
                                  const std::vector<int64_t>& fillTicks,
                                  int64_t fillFrequency);
 
-// The printed report: "name value" lines. fillNote replaces the FillBuffer lines when the
-// camera offered no timing ring.
+// The printed report: "name value" lines. fillNote replaces the FillBuffer and compose
+// lines when the camera offered no timing ring.
 std::string FormatBenchReport(const BenchOptions& options, const BenchFigures& figures,
                               const std::string& fillNote);
 

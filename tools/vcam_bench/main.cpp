@@ -1,9 +1,10 @@
 // vcam_bench.exe: streams a video input device (the virtual camera) into the null renderer
-// and prints delivery figures and the camera's FillBuffer cost.
+// and prints delivery figures and the camera's FillBuffer and ComposeInto cost.
 //
 // Graph: camera -> frame tap (notes sample times, passes samples on) -> voidrend.ax. The
-// camera's FillBuffer durations come from its opt-in timing ring, named through the
-// environment variable VEXLO_VCAM_TIMING before the camera is created.
+// camera's durations come from its opt-in timing ring, named through the environment
+// variable VEXLO_VCAM_TIMING before the camera is created. The camera runs in this process,
+// so its command worker answers the scene sent here (--scene) before the graph runs.
 
 #include <windows.h>
 #include <dshow.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "bench_figures.h"
+#include "bench_scene.h"
 #include "capture_device.h"
 #include "command_line.h"
 #include "fill_timing.h"
@@ -71,10 +73,14 @@ class FillTimingReader {
       lost += static_cast<long>(count - m_read - capacity);
       m_read = count - capacity;
     }
-    for (; m_read < count; ++m_read) ticks.push_back(m_ring->Ticks[m_read % capacity]);
+    for (; m_read < count; ++m_read) {
+      ticks.push_back(m_ring->Ticks[m_read % capacity]);
+      composeTicks.push_back(m_ring->ComposeTicks[m_read % capacity]);
+    }
   }
 
   std::vector<int64_t> ticks;
+  std::vector<int64_t> composeTicks;
   long lost = 0;
 
  private:
@@ -100,11 +106,19 @@ int Bench(const BenchOptions& options) {
     for (const wchar_t* module : {L"zelt_vcs.ax", L"voidrend.ax"})
       if (FAILED(hr = RegisterModule(ProgramFolder() + L"\\" + module)))
         return Fail(std::wstring(L"cannot register ") + module, hr);
+    if (KindsOf(options.scene).camera) {
+      for (const wchar_t* module : {L"testcam.ax", L"viewgrab.ax"})
+        if (FAILED(hr = RegisterModule(ProgramFolder() + L"\\" + module)))
+          return Fail(std::wstring(L"cannot register ") + module, hr);
+    }
   }
   FillTimingReader timing;  // before the camera exists: it reads the variable once
   ComPtr<IBaseFilter> source, renderer, tap;
   if (FAILED(hr = FindVideoInputDevice(options.device, source.GetAddressOf())))
     return Fail(L"no video input device \"" + options.device + L"\"", hr);
+  BenchSceneSender scene;
+  std::wstring problem;
+  if (!scene.Send(options.scene, &problem)) return Fail(L"scene not set up: " + problem, E_FAIL);
   if (FAILED(hr = CreateNullRenderer(renderer.GetAddressOf())))
     return Fail(L"cannot create the null renderer", hr);
   const REFERENCE_TIME frameDuration = FrameDurationForRate(options.framesPerSecond);
@@ -147,6 +161,7 @@ int Bench(const BenchOptions& options) {
   QueryPerformanceFrequency(&frequency);
   BenchFigures figures = ComputeBenchFigures(tapObject->Records(), frameDuration,
                                              frequency.QuadPart, timing.ticks, timing.Frequency());
+  figures.composeMs = DescribeTicks(timing.composeTicks, timing.Frequency());
   figures.fillLost = timing.lost;
   const std::string note =
       timing.Active() ? std::string()
@@ -163,7 +178,8 @@ int wmain() {
   if (!ParseBenchOptions(ProgramArguments(), &options, &error)) {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
-             L"[--register on|off]\n",
+             L"[--register on|off]\n"
+             L"          [--scene empty|standard|screen|image|marquee|text|camera]\n",
              error.c_str());
     return 2;
   }

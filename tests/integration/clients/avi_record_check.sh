@@ -10,8 +10,18 @@ trap 'rm -rf "$work"' EXIT
 name=$(basename "$work")
 DISPLAY=$display xdotool mousemove 600 300
 
-wine_run ./avi_recorder.exe --device "$camera_name" --size 640x360 --fps 25 --seconds 3 \
-  --out "$name\\capture.avi" || fail "avi_recorder exited with $?"
+# Wine 8's AVI Mux now and then dereferences a null output stream on its first sample and
+# the recorder dies with it (a crash or a hang, never a wrong file): such a run is tried
+# again, twice at most. Any other failure fails at once.
+for attempt in 1 2 3; do
+  status=0
+  wine_run ./avi_recorder.exe --device "$camera_name" --size 640x360 --fps 25 --seconds 3 \
+    --out "$name\\capture.avi" || status=$?
+  [ "$status" -eq 0 ] && break
+  [ "$status" -ge 124 ] && [ "$attempt" -lt 3 ] || fail "avi_recorder exited with $status"
+  echo "avi_recorder died (status $status) in Wine's AVI Mux; attempt $((attempt + 1))"
+  rm -f "$work/capture.avi"
+done
 [ -s "$work/capture.avi" ] || fail "no file written"
 
 probe=$(ffprobe -v error -select_streams v:0 -count_frames \

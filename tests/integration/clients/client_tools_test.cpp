@@ -101,6 +101,27 @@ TEST(BenchOptions, DefaultsToThirtySecondsAt1080p25) {
   EXPECT_FALSE(ParseBenchOptions({L"--seconds", L"0.5"}, &options, &error));
 }
 
+TEST(BenchOptions, SceneIsEmptyUnlessNamed) {
+  BenchOptions options;
+  std::wstring error;
+  ASSERT_TRUE(ParseBenchOptions({}, &options, &error));
+  EXPECT_EQ(options.scene, BenchScene::Empty);
+  ASSERT_TRUE(ParseBenchOptions({L"--scene", L"standard"}, &options, &error));
+  EXPECT_EQ(options.scene, BenchScene::Standard);
+  EXPECT_STREQ(SceneName(options.scene), "standard");
+  EXPECT_FALSE(ParseBenchOptions({L"--scene", L"video"}, &options, &error));
+}
+
+TEST(BenchScenes, StandardHoldsEveryKindAndEachKindItself) {
+  const SceneKinds all = KindsOf(BenchScene::Standard);
+  EXPECT_TRUE(all.screen && all.image && all.marquee && all.text && all.camera);
+  const SceneKinds none = KindsOf(BenchScene::Empty);
+  EXPECT_FALSE(none.screen || none.image || none.marquee || none.text || none.camera);
+  const SceneKinds marquee = KindsOf(BenchScene::Marquee);
+  EXPECT_TRUE(marquee.marquee);
+  EXPECT_FALSE(marquee.text || marquee.screen || marquee.image || marquee.camera);
+}
+
 TEST(FrameReport, CountsExactSpacingAndSkippedFrames) {
   // 0, 1, 2, then 5 (two skipped), then 6.
   std::vector<FrameRecord> records = {Stamped(0, 0), Stamped(400000, 400000),
@@ -164,4 +185,14 @@ TEST(BenchFigures, LatenessGapsAndFillCost) {
   EXPECT_DOUBLE_EQ(f.fillMs.median, 2.0);
   EXPECT_DOUBLE_EQ(f.fillMs.maximum, 3.0);
   EXPECT_DOUBLE_EQ(f.intervalError.maximum, 40.0);  // 80 ms against 40 ms
+}
+
+TEST(BenchFigures, TicksInMsAndSustainableRate) {
+  const Distribution d = DescribeTicks({100000, 200000, 400000}, 10000000);  // 10 MHz
+  EXPECT_EQ(d.count, 3u);
+  EXPECT_DOUBLE_EQ(d.median, 20.0);
+  EXPECT_DOUBLE_EQ(d.maximum, 40.0);
+  EXPECT_DOUBLE_EQ(SustainableRate(d), 50.0);
+  EXPECT_EQ(DescribeTicks({1, 2}, 0).count, 0u);
+  EXPECT_EQ(SustainableRate(Distribution{}), 0.0);
 }

@@ -1,0 +1,116 @@
+#include "app.h"
+
+#include <commctrl.h>
+#include <gdiplus.h>
+
+#include "camera_devices.h"
+#include "castdeck_dlg.h"
+#include "profile_paths.h"
+#include "resource.h"
+#include "startup_steps.h"
+
+namespace {
+constexpr wchar_t kAlreadyRunning[] = L"Vexlo Streaming is already running.";
+constexpr DWORD kCopySceneTimeoutMs = 10000;
+}  // namespace
+
+CCastdeckApp theApp;
+
+CCastdeckApp::CCastdeckApp() = default;
+
+bool CCastdeckApp::TakeInstanceMutex() {
+  if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, vexlo::names::kStudioInstanceMutex)) {
+    CloseHandle(running);
+    AfxMessageBox(kAlreadyRunning, MB_OK);
+    return false;
+  }
+  // Never closed: it marks the running studio until the process ends.
+  CreateMutexW(nullptr, TRUE, vexlo::names::kStudioInstanceMutex);
+  return true;
+}
+
+void CCastdeckApp::StartWorkers() {
+  m_keepAliveContext.graph = &m_keepAlive;
+  m_keepAliveContext.filterMonitorEvent = m_filterMonitorEvent;
+  m_encoderLoadContext.streamMonitorEvent = m_streamMonitorEvent;
+  m_encoderLoadContext.programDirectory = vexlo::ModuleDirectory(nullptr);
+  m_encoderLoadContext.copyScene = [this] { return CopySceneFromMainWindow(); };
+  for (LPTHREAD_START_ROUTINE worker : {&vexlo::KeepAliveWorker, &vexlo::EncoderLoadWorker}) {
+    void* context = worker == &vexlo::KeepAliveWorker ? static_cast<void*>(&m_keepAliveContext)
+                                                      : static_cast<void*>(&m_encoderLoadContext);
+    if (HANDLE thread = CreateThread(nullptr, 0, worker, context, 0, nullptr)) CloseHandle(thread);
+  }
+}
+
+void CCastdeckApp::OpenCommandObjects() {
+  m_commandEvent = vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent);
+  m_setIdEvent = vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent);
+  m_modifyLayer = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kModifyLayerInfo, vexlo::kModifyLayerBlockSize);
+  m_preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
+}
+
+std::optional<vexlo::SceneCopy> CCastdeckApp::CopySceneFromMainWindow() {
+  // Before the main window exists there is no scene yet; its set-up then sends the current
+  // profile itself when an encoder holds the camera.
+  HWND window = m_mainWindow.load();
+  if (window == nullptr) return std::nullopt;
+  vexlo::SceneCopy copy;
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(window, UM_COPY_SCENE, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL,
+                           kCopySceneTimeoutMs, &answer) ||
+      answer != 1)
+    return std::nullopt;
+  return copy;
+}
+
+BOOL CCastdeckApp::InitInstance() {
+  vexlo::startup::RunEncoderCheckOnce();
+
+  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  CWinApp::InitInstance();
+
+  if (!TakeInstanceMutex()) return FALSE;
+  vexlo::startup::EnableDesktopComposition(false);
+  m_fontFamilies = vexlo::startup::ListFontFamilies();
+  vexlo::startup::RegisterFilterModules();
+  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+
+  m_filterMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent);
+  m_streamMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent);
+  StartWorkers();
+  m_cameraNames = vexlo::devices::ListCameras(vexlo::devices::CreateDeviceEnumerator().Get());
+  OpenCommandObjects();
+
+  Gdiplus::GdiplusStartupInput gdiplus;
+  Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplus, nullptr);
+  // The framework's control container and shell manager have nothing to do in our
+  // framework; its registry key is only recorded.
+  SetRegistryKey(L"Local AppWizard-Generated Applications");
+
+  auto* mainWindow = new CCastdeckDlg;
+  m_pMainWnd = mainWindow;
+  if (mainWindow->Create(IDD_CASTDECK_DIALOG, nullptr)) {
+    m_mainWindow = mainWindow->GetSafeHwnd();
+    mainWindow->RunModalLoop();
+  }
+  m_mainWindow = nullptr;
+  TearDown(mainWindow);
+  return FALSE;
+}
+
+void CCastdeckApp::TearDown(CCastdeckDlg* mainWindow) {
+  Gdiplus::GdiplusShutdown(m_gdiplusToken);
+  if (m_cameraCapture) {
+    m_cameraCapture.Reset();
+    m_cameraBuilder.Reset();
+    m_cameraGraph.Reset();
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_keepAlive.lock);
+    vexlo::ReleaseKeepAliveGraph(m_keepAlive);
+  }
+  CoUninitialize();
+  m_pMainWnd = nullptr;
+  delete mainWindow;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// CCastdeckApp, the studio's application object: the process-wide set-up before the main
+// window, the main window's life, and the teardown after it.
+
+#include "afx.h"  // first: the system headers below define macros that clash with its names
+
+#include <windows.h>
+#include <dshow.h>
+#include <wrl/client.h>
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "keepalive_graph.h"
+#include "named_objects.h"
+#include "workers.h"
+
+class CCastdeckApp : public CWinApp {
+ public:
+  CCastdeckApp();
+
+  // Runs the whole program; returns FALSE so the framework ends the process afterwards.
+  BOOL InitInstance() override;
+
+  const std::vector<std::wstring>& FontFamilies() const { return m_fontFamilies; }
+  const std::vector<std::wstring>& CameraNames() const { return m_cameraNames; }
+
+  // The keep-alive graph; the keep-alive worker builds and tears it down.
+  vexlo::KeepAliveGraph m_keepAlive;
+  // The camera capture graph (built by the main window, released at teardown).
+  Microsoft::WRL::ComPtr<IGraphBuilder> m_cameraGraph;
+  Microsoft::WRL::ComPtr<ICaptureGraphBuilder2> m_cameraBuilder;
+  Microsoft::WRL::ComPtr<IBaseFilter> m_cameraCapture;
+  HANDLE m_filterMonitorEvent = nullptr;
+  HANDLE m_streamMonitorEvent = nullptr;
+
+ private:
+  bool TakeInstanceMutex();
+  void StartWorkers();
+  void OpenCommandObjects();
+  // The scene, copied on the user-interface thread; for the encoder-load worker.
+  std::optional<vexlo::SceneCopy> CopySceneFromMainWindow();
+  void TearDown(class CCastdeckDlg* mainWindow);
+
+  std::vector<std::wstring> m_fontFamilies;
+  std::vector<std::wstring> m_cameraNames;
+  HANDLE m_commandEvent = nullptr;
+  HANDLE m_setIdEvent = nullptr;
+  vexlo::SharedMapping m_modifyLayer;
+  vexlo::SharedMapping m_preview;
+  ULONG_PTR m_gdiplusToken = 0;
+  std::atomic<HWND> m_mainWindow{nullptr};
+  vexlo::KeepAliveWorkerContext m_keepAliveContext;
+  vexlo::EncoderLoadWorkerContext m_encoderLoadContext;
+};
+
+extern CCastdeckApp theApp;

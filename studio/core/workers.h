@@ -1,0 +1,53 @@
+#pragma once
+// The studio's two background workers. Both run for the life of the process, use COM in the
+// process's multithreaded apartment (never initialising it themselves) and end only when a
+// wait fails.
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "keepalive_graph.h"
+#include "layer_records.h"
+#include "scene.h"
+
+namespace vexlo {
+
+// Keep-alive worker: runs the keep-alive graph while no other process holds the virtual
+// camera and tears it down while one does.
+struct KeepAliveWorkerContext {
+  KeepAliveGraph* graph = nullptr;
+  HANDLE filterMonitorEvent = nullptr;  // "zelt_vcs_shared_vcsmonitorevent"
+};
+DWORD WINAPI KeepAliveWorker(LPVOID context);
+
+// The scene as it stood at one moment, for the temporary profile.
+struct SceneCopy {
+  SceneList layers;
+  std::wstring cameraName;
+  CameraLayerInfo cameraBlock{};
+};
+
+// Encoder-load worker: hands the encoder's filter the studio's current scene through the
+// temporary profile.
+struct EncoderLoadWorkerContext {
+  HANDLE streamMonitorEvent = nullptr;  // "zelt_vcs_shared_streammonitorevent"
+  std::wstring programDirectory;
+  // Copies the scene on the thread that owns it; nothing when that is not possible now.
+  std::function<std::optional<SceneCopy>()> copyScene;
+};
+DWORD WINAPI EncoderLoadWorker(LPVOID context);
+
+// One hand-over: under "FME LOAD" (when it could be opened) writes SCENE to the temporary
+// profile in PROGRAMDIRECTORY and sends LoadProfile with its path. True when both worked.
+bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory, HANDLE fmeLoad);
+
+// "FME LOAD" as opened by the encoder-load worker, shared with the main window; null until
+// the worker opened it.
+HANDLE FmeLoadMutex();
+// Opens "FME LOAD" for the main window when the worker has not yet.
+HANDLE OpenFmeLoadMutex();
+
+}  // namespace vexlo

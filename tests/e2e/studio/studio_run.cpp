@@ -1,0 +1,110 @@
+#include "studio_run.h"
+
+#include "dialog_robot.h"
+
+namespace vexlo::test {
+
+namespace {
+
+HKEY OpenKey(const std::wstring& key, REGSAM access, bool create) {
+  HKEY handle = nullptr;
+  const LONG result =
+      create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, access | KEY_WOW64_64KEY,
+                               nullptr, &handle, nullptr)
+             : RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, access | KEY_WOW64_64KEY, &handle);
+  return result == ERROR_SUCCESS ? handle : nullptr;
+}
+
+}  // namespace
+
+SavedRegistryValue::SavedRegistryValue(std::wstring key, std::wstring name)
+    : key_(std::move(key)), name_(std::move(name)) {
+  if (HKEY handle = OpenKey(key_, KEY_READ, false)) {
+    DWORD size = 0;
+    if (RegQueryValueExW(handle, name_.c_str(), nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
+      data_.resize(size);
+      existed_ = RegQueryValueExW(handle, name_.c_str(), nullptr, &type_, data_.data(), &size) == ERROR_SUCCESS;
+    }
+    RegCloseKey(handle);
+  }
+}
+
+SavedRegistryValue::~SavedRegistryValue() {
+  if (existed_)
+    WriteRegistryValue(key_, name_, type_, data_.data(), static_cast<DWORD>(data_.size()));
+  else
+    DeleteRegistryValue(key_, name_);
+}
+
+bool WriteRegistryValue(const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
+                        DWORD size) {
+  HKEY handle = OpenKey(key, KEY_SET_VALUE, true);
+  if (!handle) return false;
+  const bool written = RegSetValueExW(handle, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
+                       ERROR_SUCCESS;
+  RegCloseKey(handle);
+  return written;
+}
+
+bool DeleteRegistryValue(const std::wstring& key, const std::wstring& name) {
+  HKEY handle = OpenKey(key, KEY_SET_VALUE, false);
+  if (!handle) return true;
+  const LONG result = RegDeleteValueW(handle, name.c_str());
+  RegCloseKey(handle);
+  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+std::optional<DWORD> ReadRegistryDword(const std::wstring& key, const std::wstring& name) {
+  HKEY handle = OpenKey(key, KEY_READ, false);
+  if (!handle) return std::nullopt;
+  DWORD type = 0, value = 0, size = sizeof(value);
+  const bool read = RegQueryValueExW(handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                                     &size) == ERROR_SUCCESS &&
+                    type == REG_DWORD && size == sizeof(value);
+  RegCloseKey(handle);
+  return read ? std::optional<DWORD>(value) : std::nullopt;
+}
+
+Process::Process(const std::wstring& path, const std::wstring& arguments) {
+  std::wstring command = L"\"" + path + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  const std::wstring folder = path.substr(0, path.find_last_of(L'\\'));
+  if (!CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
+                      &startup, &info_))
+    info_ = PROCESS_INFORMATION{};
+  else
+    CloseHandle(info_.hThread);
+}
+
+Process::~Process() {
+  if (Started()) {
+    Kill();
+    CloseHandle(info_.hProcess);
+  }
+}
+
+DWORD Process::Wait(DWORD timeoutMs) {
+  if (!Started() || WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  DWORD code = STILL_ACTIVE;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+void Process::Kill() {
+  if (Started() && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 10000);
+  }
+}
+
+HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs) {
+  return afxtest::WaitForDialogWindow(pid, kMainWindowCaption, timeoutMs);
+}
+
+DWORD CloseStudio(Process& studio, HWND mainWindow) {
+  afxtest::ClickButton(mainWindow, kMainWindowCloseButton);
+  return studio.Wait(30000);
+}
+
+}  // namespace vexlo::test

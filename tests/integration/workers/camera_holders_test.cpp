@@ -1,0 +1,102 @@
+// The table of processes that hold the virtual camera, and the studio's mend of the
+// FilterHeldElsewhere flag when a holder dies without unloading the filter.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "camera_holders.h"
+#include "child_process.h"
+#include "held_elsewhere.h"
+#include "named_objects.h"
+#include "zelt.h"
+
+using namespace vexlo;
+using vexlo::test::ChildProcess;
+using vexlo::test::UniqueName;
+
+namespace {
+
+TEST(CameraHolderRules, EntriesComeAndGoByProcessAndCreationTime) {
+  CameraHolderTable table{};
+  EXPECT_TRUE(AddHolder(table, 10, 100));
+  EXPECT_TRUE(AddHolder(table, 10, 100));  // the same process again: one entry
+  EXPECT_TRUE(AddHolder(table, 10, 200));  // the id reused by a later process
+  EXPECT_EQ(HolderCount(table), 2u);
+  EXPECT_FALSE(RemoveHolder(table, 10, 300));
+  EXPECT_TRUE(RemoveHolder(table, 10, 100));
+  EXPECT_EQ(HolderCount(table), 1u);
+}
+
+TEST(CameraHolderRules, AFullTableRefusesAnotherHolder) {
+  CameraHolderTable table{};
+  for (uint32_t pid = 1; pid <= kMaxCameraHolders; ++pid) ASSERT_TRUE(AddHolder(table, pid, pid));
+  EXPECT_FALSE(AddHolder(table, 999, 1));
+}
+
+TEST(CameraHolderRules, TheFlagIsClearedOnlyWhenEveryEnteredHolderHasGone) {
+  EXPECT_TRUE(ShouldClearHeldElsewhere(1, 2, 0));
+  EXPECT_FALSE(ShouldClearHeldElsewhere(1, 2, 1));
+  EXPECT_FALSE(ShouldClearHeldElsewhere(1, 0, 0));  // nobody entered: the flag stands
+  EXPECT_FALSE(ShouldClearHeldElsewhere(0, 1, 0));
+}
+
+class HolderPeer {
+ public:
+  HolderPeer()
+      : readyName_(UniqueName(L"holder_ready")),
+        ready_(CreateEventW(nullptr, TRUE, FALSE, readyName_.c_str())),
+        process_(L"camera_holder_peer.exe", readyName_) {}
+  bool Registered() { return WaitForSingleObject(ready_.Get(), 30000) == WAIT_OBJECT_0; }
+  ChildProcess& Process() { return process_; }
+
+ private:
+  std::wstring readyName_;
+  UniqueHandle ready_;
+  ChildProcess process_;
+};
+
+bool ScanHolds(DWORD pid) {
+  CameraHolderScan scan = ScanCameraHolders();
+  bool found = false;
+  for (HANDLE process : scan.alive) {
+    found |= GetProcessId(process) == pid;
+    CloseHandle(process);
+  }
+  return found;
+}
+
+TEST(CameraHolders, AKilledHolderIsDroppedAndTheFlagCleared) {
+  HolderPeer peer;
+  ASSERT_TRUE(peer.Registered());
+  const DWORD pid = GetProcessId(peer.Process().Handle());
+  EXPECT_TRUE(ScanHolds(pid));
+
+  sg_Shared.FilterHeldElsewhere = 1;
+  std::vector<HANDLE> holders;
+  EXPECT_TRUE(CameraHeldElsewhere(&holders));
+  ASSERT_FALSE(holders.empty());
+  for (HANDLE holder : holders) CloseHandle(holder);
+
+  peer.Process().Kill();
+  EXPECT_FALSE(ScanHolds(pid));
+  // Entries of the dead holder were dropped by the scan above; the flag now waits for the
+  // studio's next look, which clears it because no entered holder is left.
+  sg_Shared.FilterHeldElsewhere = 1;
+  HolderPeer second;
+  ASSERT_TRUE(second.Registered());
+  second.Process().Kill();
+  EXPECT_FALSE(CameraHeldElsewhere());
+  EXPECT_EQ(sg_Shared.FilterHeldElsewhere, 0);
+}
+
+TEST(CameraHolders, ALivingHolderKeepsTheFlag) {
+  HolderPeer peer;
+  ASSERT_TRUE(peer.Registered());
+  sg_Shared.FilterHeldElsewhere = 1;
+  EXPECT_TRUE(CameraHeldElsewhere());
+  peer.Process().Kill();
+  EXPECT_FALSE(CameraHeldElsewhere());
+}
+
+}  // namespace
