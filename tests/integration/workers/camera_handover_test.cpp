@@ -38,6 +38,14 @@ class PreviewWatch {
     }
     return 0;
   }
+  // Frames until one has WIDTH (the graph that wrote the others may take a moment to go).
+  bool WaitForFrameWidth(LONG width, DWORD timeoutMs = 20000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < end) {
+      if (NextFrameWidth() == width) return true;
+    }
+    return false;
+  }
   BITMAPINFOHEADER* Header() const { return preview_.As<BITMAPINFOHEADER>(); }
   // Samples COUNT frames; true when every one had WIDTH.
   bool AllFramesHaveWidth(LONG width, int count) {
@@ -122,7 +130,7 @@ TEST_F(Handover, KeepAliveGivesWayToTheEncoderAndComesBackAfterItsExitAndItsDeat
     Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"640x360", 8));
     ASSERT_TRUE(encoder.Started());
     ASSERT_TRUE(WaitForFlag(&sg_Shared.FilterHeldElsewhere, 1));
-    ASSERT_EQ(preview_.NextFrameWidth(), 640);
+    ASSERT_TRUE(preview_.WaitForFrameWidth(640));
     // Only the encoder's filter writes the preview now: no 1920-wide frame among these.
     EXPECT_TRUE(preview_.AllFramesHaveWidth(640, 20));
     EXPECT_EQ(encoder.Wait(60000), 0u);
@@ -136,7 +144,7 @@ TEST_F(Handover, KeepAliveGivesWayToTheEncoderAndComesBackAfterItsExitAndItsDeat
     Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"480x270", 60));
     ASSERT_TRUE(encoder.Started());
     ASSERT_TRUE(WaitForFlag(&sg_Shared.FilterHeldElsewhere, 1));
-    ASSERT_EQ(preview_.NextFrameWidth(), 480);
+    ASSERT_TRUE(preview_.WaitForFrameWidth(480));
     encoder.Kill();  // dies without unloading the filter
   }
   EXPECT_TRUE(WaitForFlag(&sg_Shared.FilterHeldElsewhere, 0));
