@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "child_process.h"
 #include "command_channel.h"
 #include "named_objects.h"
@@ -58,6 +60,41 @@ class PreviewWatch {
   SharedMapping preview_;
 };
 
+// Text pixels of the scene's colour (yellow at opacity 0xD7 over black) in a saved frame,
+// inside and outside a rectangle, from a 640 x 360, 24-bit, bottom-up BMP.
+struct YellowCount {
+  bool readable = false;
+  int inside = 0;
+  int outside = 0;
+};
+
+YellowCount CountYellow(const std::string& bmp, const RECT& box) {
+  YellowCount count;
+  if (bmp.size() < sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER)) return count;
+  BITMAPFILEHEADER file;
+  BITMAPINFOHEADER info;
+  std::memcpy(&file, bmp.data(), sizeof file);
+  std::memcpy(&info, bmp.data() + sizeof file, sizeof info);
+  const LONG width = info.biWidth, height = info.biHeight;
+  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
+  if (info.biBitCount != 24 || width != 640 || height != 360 ||
+      file.bfOffBits + stride * height > bmp.size()) {
+    return count;
+  }
+  count.readable = true;
+  for (LONG y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(bmp.data()) + file.bfOffBits +
+                      stride * static_cast<size_t>(height - 1 - y);
+    for (LONG x = 0; x < width; ++x) {
+      const uint8_t b = row[x * 3], g = row[x * 3 + 1], r = row[x * 3 + 2];
+      if (r < 150 || g < 150 || b > 80) continue;
+      const bool in = x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+      ++(in ? count.inside : count.outside);
+    }
+  }
+  return count;
+}
+
 bool WaitForFlag(volatile int32_t* flag, int32_t value, DWORD timeoutMs = 20000) {
   for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
     if (*flag == value) return true;
@@ -99,9 +136,9 @@ class Handover : public ::testing::Test {
     DeleteFileW(TempProfile().c_str());
   }
   static std::wstring TempProfile() { return TemporaryProfilePath(Bin()); }
-  std::wstring Encoder(const std::wstring& size, int seconds) {
+  std::wstring Encoder(const std::wstring& size, int seconds, int saveFrame = 20) {
     return L"--size " + size + L" --seconds " + std::to_wstring(seconds) + L" --out \"" + outFolder_ +
-           L"\" --save-frame 20";
+           L"\" --save-frame " + std::to_wstring(saveFrame);
   }
 
   SavedRegistryValue checkValue_{kSettingsKey, kHaveCheckFme};
@@ -182,11 +219,21 @@ TEST_F(Handover, TheEncoderItselfGetsTheTemporaryProfile) {
   Process studio(Bin() + L"\\" + std::wstring(kStudioProgram));
   HWND window = WaitForMainWindow(studio.Id());
   ASSERT_NE(window, nullptr);
-  Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"640x360", 4));
+  const std::wstring picture = outFolder_ + L"\\frame_60.bmp";
+  DeleteFileW(picture.c_str());
+  Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"640x360", 4, 60));
   ASSERT_TRUE(encoder.Started());
   EXPECT_EQ(encoder.Wait(60000), 0u);
   EXPECT_EQ(ReadFileBytes(TempProfile()), ReadFileBytes(profilePath_));
   EXPECT_EQ(CloseStudio(studio, window), 0u);
+
+  // The encoder's picture shows the studio's scene: the yellow texts inside their placement
+  // (0.1, 0.1, 0.5, 0.2 of 640 x 360), nothing yellow elsewhere.
+  const YellowCount count = CountYellow(ReadFileBytes(picture), RECT{64, 36, 384, 108});
+  DeleteFileW(picture.c_str());
+  ASSERT_TRUE(count.readable) << "no 640 x 360 24-bit picture saved";
+  EXPECT_GT(count.inside, 100);
+  EXPECT_EQ(count.outside, 0);
 }
 
 TEST_F(Handover, AStudioStartedWhileTheEncoderStreamsBuildsNoGraphAndSendsTheCurrentProfile) {
