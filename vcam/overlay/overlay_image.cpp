@@ -102,6 +102,7 @@ CImageLayer::CImageLayer(const ImageLayerInfo& record)
 }
 
 CImageLayer::~CImageLayer() {
+  ReleaseScaledCopy();
   if (m_prescaled) DeleteObject(m_prescaled);
 }
 
@@ -123,18 +124,54 @@ void CImageLayer::DrawPixelExact(const LayerDrawContext& context) const {
   DeleteDC(dc);
 }
 
-void CImageLayer::DrawScaled(const LayerDrawContext& context) const {
-  if (m_fullSize.empty()) return;
+void CImageLayer::ReleaseScaledCopy() {
+  if (m_scaledDc) {
+    if (m_scaledOriginal) SelectObject(m_scaledDc, m_scaledOriginal);
+    DeleteDC(m_scaledDc);
+  }
+  if (m_scaledBitmap) DeleteObject(m_scaledBitmap);
+  m_scaledDc = nullptr;
+  m_scaledBitmap = nullptr;
+  m_scaledOriginal = nullptr;
+  m_scaledSize = SIZE{0, 0};
+}
+
+bool CImageLayer::MakeScaledCopy(HDC canvas, int32_t width, int32_t height) {
+  ReleaseScaledCopy();
   HDRAWDIB drawDib = DrawDibOpen();
-  if (!drawDib) return;
-  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(m_fullSize.data());
-  DrawDibDraw(drawDib, context.canvasDc, FractionToPixels(m_placement.Left, context.width),
-              FractionToPixels(m_placement.Top, context.height),
-              FractionToPixels(m_placement.Width, context.width),
-              FractionToPixels(m_placement.Height, context.height),
-              const_cast<BITMAPINFOHEADER*>(header), const_cast<BYTE*>(m_fullSizeBits), 0, 0,
-              header->biWidth, header->biHeight, 0);
+  if (!drawDib) return false;
+  m_scaledDc = CreateCompatibleDC(canvas);
+  m_scaledBitmap = m_scaledDc ? CreateCompatibleBitmap(canvas, width, height) : nullptr;
+  if (m_scaledBitmap) m_scaledOriginal = SelectObject(m_scaledDc, m_scaledBitmap);
+  bool made = false;
+  if (m_scaledOriginal) {
+    const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(m_fullSize.data());
+    made = DrawDibDraw(drawDib, m_scaledDc, 0, 0, width, height,
+                       const_cast<BITMAPINFOHEADER*>(header), const_cast<BYTE*>(m_fullSizeBits),
+                       0, 0, header->biWidth, header->biHeight, 0) != FALSE;
+    GdiFlush();
+  }
   DrawDibClose(drawDib);
+  if (!made) {
+    ReleaseScaledCopy();
+    return false;
+  }
+  m_scaledSize = SIZE{width, height};
+  return true;
+}
+
+void CImageLayer::DrawScaled(const LayerDrawContext& context) {
+  if (m_fullSize.empty()) return;
+  const int32_t width = FractionToPixels(m_placement.Width, context.width);
+  const int32_t height = FractionToPixels(m_placement.Height, context.height);
+  if (width <= 0 || height <= 0) return;
+  if ((!m_scaledDc || m_scaledSize.cx != width || m_scaledSize.cy != height) &&
+      !MakeScaledCopy(context.canvasDc, width, height)) {
+    return;
+  }
+  BitBlt(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
+         FractionToPixels(m_placement.Top, context.height), width, height, m_scaledDc, 0, 0,
+         SRCCOPY);
 }
 
 void CImageLayer::Draw(const LayerDrawContext& context, bool selected) {

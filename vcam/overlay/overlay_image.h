@@ -28,12 +28,20 @@ class CImageLayer : public LayerContent {
 
  private:
   void DrawPixelExact(const LayerDrawContext& context) const;
-  void DrawScaled(const LayerDrawContext& context) const;
+  void DrawScaled(const LayerDrawContext& context);
+  bool MakeScaledCopy(HDC canvas, int32_t width, int32_t height);
+  void ReleaseScaledCopy();
 
   HBITMAP m_prescaled = nullptr;  // 32-bit top-down DIB section, none for a zero size
   SIZE m_prescaledSize{};
   std::vector<uint8_t> m_fullSize;  // packed DIB: header, colour table if any, bits
   const BYTE* m_fullSizeBits = nullptr;
+  // The full-size copy as DrawDib stretched it to the last drawn size, in the canvas's
+  // format: the picture never changes, so a frame costs one BitBlt until the size does.
+  HDC m_scaledDc = nullptr;
+  HBITMAP m_scaledBitmap = nullptr;
+  HGDIOBJ m_scaledOriginal = nullptr;
+  SIZE m_scaledSize{};
   LayerRect m_placement{};
   float m_addedWidth = 0.0f;
   float m_addedHeight = 0.0f;

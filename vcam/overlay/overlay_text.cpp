@@ -72,6 +72,7 @@ void CTextLayer::ReleaseStrip() {
   m_stripBits = nullptr;
   m_stripHeader = BITMAPINFOHEADER{};
   m_stripDone = false;
+  m_copier.Release();
 }
 
 void CTextLayer::MakeStrip(const LayerDrawContext& context) {
@@ -141,7 +142,7 @@ void CTextLayer::DrawPlain(const LayerDrawContext& context, COLORREF key) {
                                           m_stripHeader.biWidth);
   const int32_t height = std::min<int32_t>(static_cast<int32_t>(m_textHeight),
                                            m_stripHeader.biHeight);
-  TransparentCopy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
+  m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
                   FractionToPixels(m_placement.Top, context.height), width, height, m_stripDc,
                   0, width, height, key);
 }
@@ -155,7 +156,7 @@ void CTextLayer::DrawMarquee(const LayerDrawContext& context, COLORREF key) {
                                           m_stripHeader.biWidth - sourceX);
   const int32_t height = std::min<int32_t>(
       FractionToPixels(m_placement.Height, context.height), m_stripHeader.biHeight);
-  TransparentCopy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
+  m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
                   FractionToPixels(m_placement.Top, context.height), width, height, m_stripDc,
                   sourceX, width, height, key);
 }

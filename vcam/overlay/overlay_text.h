@@ -9,6 +9,7 @@
 
 #include "overlay_gdi.h"
 #include "scene_layer.h"
+#include "transparent_copy.h"
 
 namespace vcam {
 
@@ -62,6 +63,7 @@ class CTextLayer : public LayerContent {
   float m_textHeight = 0.0f;
   // The picture size the strip (or the finding that there is nothing to draw) was made for.
   bool m_stripDone = false;
+  TransparentCopier m_copier;  // its bitmaps go with the strip
   int32_t m_stripForWidth = 0;
   int32_t m_stripForHeight = 0;
 };

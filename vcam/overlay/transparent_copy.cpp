@@ -2,68 +2,86 @@
 
 namespace vcam {
 
-namespace {
-
-// A bitmap selected into a memory DC of its own, released with it.
-class MemoryBitmap {
- public:
-  MemoryBitmap(HDC like, HBITMAP bitmap) : m_bitmap(bitmap) {
-    m_dc = CreateCompatibleDC(like);
-    if (m_dc && m_bitmap) m_original = SelectObject(m_dc, m_bitmap);
+void TransparentCopier::Release() {
+  if (m_colourDc) {
+    if (m_colourOriginal) SelectObject(m_colourDc, m_colourOriginal);
+    DeleteDC(m_colourDc);
   }
-  ~MemoryBitmap() {
-    if (m_dc) {
-      if (m_original) SelectObject(m_dc, m_original);
-      DeleteDC(m_dc);
-    }
-    if (m_bitmap) DeleteObject(m_bitmap);
+  if (m_colour) DeleteObject(m_colour);
+  if (m_maskDc) {
+    if (m_maskOriginal) SelectObject(m_maskDc, m_maskOriginal);
+    DeleteDC(m_maskDc);
   }
-  MemoryBitmap(const MemoryBitmap&) = delete;
-  MemoryBitmap& operator=(const MemoryBitmap&) = delete;
+  if (m_mask) DeleteObject(m_mask);
+  m_colourDc = m_maskDc = nullptr;
+  m_colour = m_mask = nullptr;
+  m_colourOriginal = m_maskOriginal = nullptr;
+  m_width = m_height = m_bitsPerPixel = 0;
+}
 
-  bool Ready() const { return m_dc && m_bitmap && m_original; }
-  HDC Dc() const { return m_dc; }
+bool TransparentCopier::Fit(HDC destination, int width, int height) {
+  // The colour bitmap is compatible with the destination: a destination of another depth
+  // needs another one.
+  const int bitsPerPixel = GetDeviceCaps(destination, BITSPIXEL) * GetDeviceCaps(destination, PLANES);
+  if (m_colourDc && width <= m_width && height <= m_height && bitsPerPixel == m_bitsPerPixel) {
+    return true;
+  }
+  Release();
+  m_colourDc = CreateCompatibleDC(destination);
+  m_maskDc = CreateCompatibleDC(destination);
+  m_colour = CreateCompatibleBitmap(destination, width, height);
+  m_mask = CreateBitmap(width, height, 1, 1, nullptr);
+  if (m_colourDc && m_colour) m_colourOriginal = SelectObject(m_colourDc, m_colour);
+  if (m_maskDc && m_mask) m_maskOriginal = SelectObject(m_maskDc, m_mask);
+  if (!m_colourOriginal || !m_maskOriginal) {
+    Release();
+    return false;
+  }
+  m_width = width;
+  m_height = height;
+  m_bitsPerPixel = bitsPerPixel;
+  return true;
+}
 
- private:
-  HBITMAP m_bitmap = nullptr;
-  HDC m_dc = nullptr;
-  HGDIOBJ m_original = nullptr;
-};
-
-}  // namespace
-
-void TransparentCopy(HDC destination, int x, int y, int width, int height, HDC source,
-                     int sourceX, int sourceWidth, int sourceHeight, COLORREF key) {
+void TransparentCopier::Copy(HDC destination, int x, int y, int width, int height, HDC source,
+                             int sourceX, int sourceWidth, int sourceHeight, COLORREF key) {
   if (!destination || !source || width <= 0 || height <= 0) return;
-  MemoryBitmap colour(destination, CreateCompatibleBitmap(destination, width, height));
-  MemoryBitmap mask(destination, CreateBitmap(width, height, 1, 1, nullptr));
-  if (!colour.Ready() || !mask.Ready()) return;
+  if (!Fit(destination, width, height)) return;
+  // Only the top-left width x height of the kept bitmaps take part.
+  HDC colour = m_colourDc;
+  HDC mask = m_maskDc;
 
   if (sourceWidth == width && sourceHeight == height) {
-    BitBlt(colour.Dc(), 0, 0, width, height, source, sourceX, 0, SRCCOPY);
+    BitBlt(colour, 0, 0, width, height, source, sourceX, 0, SRCCOPY);
   } else {
-    StretchBlt(colour.Dc(), 0, 0, width, height, source, sourceX, 0, sourceWidth, sourceHeight,
+    StretchBlt(colour, 0, 0, width, height, source, sourceX, 0, sourceWidth, sourceHeight,
                SRCCOPY);
   }
 
   // Colour to monochrome: pixels of the background colour become 1, all others 0.
-  SetBkColor(colour.Dc(), key);
-  BitBlt(mask.Dc(), 0, 0, width, height, colour.Dc(), 0, 0, SRCCOPY);
+  SetBkColor(colour, key);
+  BitBlt(mask, 0, 0, width, height, colour, 0, 0, SRCCOPY);
 
   // Monochrome to colour maps 1 to the background colour and 0 to the text colour: the key
   // pixels of the colour copy turn black, the others stay.
-  SetBkColor(colour.Dc(), RGB(0, 0, 0));
-  SetTextColor(colour.Dc(), RGB(255, 255, 255));
-  BitBlt(colour.Dc(), 0, 0, width, height, mask.Dc(), 0, 0, SRCAND);
+  SetBkColor(colour, RGB(0, 0, 0));
+  SetTextColor(colour, RGB(255, 255, 255));
+  BitBlt(colour, 0, 0, width, height, mask, 0, 0, SRCAND);
 
   // The destination keeps its key-pixel places and is cleared elsewhere, then takes the
   // colour copy there.
   const COLORREF oldBack = SetBkColor(destination, RGB(255, 255, 255));
   const COLORREF oldText = SetTextColor(destination, RGB(0, 0, 0));
-  BitBlt(destination, x, y, width, height, mask.Dc(), 0, 0, SRCAND);
-  BitBlt(destination, x, y, width, height, colour.Dc(), 0, 0, SRCPAINT);
+  BitBlt(destination, x, y, width, height, mask, 0, 0, SRCAND);
+  BitBlt(destination, x, y, width, height, colour, 0, 0, SRCPAINT);
   SetBkColor(destination, oldBack);
   SetTextColor(destination, oldText);
+}
+
+void TransparentCopy(HDC destination, int x, int y, int width, int height, HDC source,
+                     int sourceX, int sourceWidth, int sourceHeight, COLORREF key) {
+  TransparentCopier copier;
+  copier.Copy(destination, x, y, width, height, source, sourceX, sourceWidth, sourceHeight, key);
 }
 
 }  // namespace vcam

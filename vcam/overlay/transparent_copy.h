@@ -12,4 +12,32 @@ namespace vcam {
 void TransparentCopy(HDC destination, int x, int y, int width, int height, HDC source,
                      int sourceX, int sourceWidth, int sourceHeight, COLORREF key);
 
+// The same copy, keeping its colour and mask bitmaps from one call to the next: making and
+// releasing them costs about as much as the raster operations themselves. They are made
+// anew only when a copy needs more room or another destination format.
+class TransparentCopier {
+ public:
+  TransparentCopier() = default;
+  ~TransparentCopier() { Release(); }
+  TransparentCopier(const TransparentCopier&) = delete;
+  TransparentCopier& operator=(const TransparentCopier&) = delete;
+
+  void Copy(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceWidth, int sourceHeight, COLORREF key);
+  void Release();
+
+ private:
+  bool Fit(HDC destination, int width, int height);
+
+  HDC m_colourDc = nullptr;
+  HBITMAP m_colour = nullptr;
+  HGDIOBJ m_colourOriginal = nullptr;
+  HDC m_maskDc = nullptr;
+  HBITMAP m_mask = nullptr;
+  HGDIOBJ m_maskOriginal = nullptr;
+  int m_width = 0;
+  int m_height = 0;
+  int m_bitsPerPixel = 0;
+};
+
 }  // namespace vcam
