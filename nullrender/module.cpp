@@ -4,6 +4,7 @@
 #include <dshow.h>
 
 #include "ds_base.h"
+#include "ds_module_exports.h"
 #include "voidrend.h"
 
 namespace {
@@ -31,16 +32,4 @@ const CFactoryTemplate g_Templates[] = {
 
 }  // namespace
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  return DsDllEntry(g_Templates, instance, reason);
-}
-
-STDAPI DllRegisterServer() { return DsRegisterAllServers(g_Templates, true); }
-
-STDAPI DllUnregisterServer() { return DsRegisterAllServers(g_Templates, false); }
-
-STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
-  return DsGetClassObject(g_Templates, clsid, riid, ppv);
-}
-
-STDAPI DllCanUnloadNow() { return DsCanUnloadNow(); }
+DS_DEFINE_MODULE_EXPORTS(g_Templates)

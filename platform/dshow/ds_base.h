@@ -19,7 +19,8 @@
 // A filter module lists its classes in a CFactoryTemplate table and forwards its exports:
 //   DllMain -> DsDllEntry, DllGetClassObject -> DsGetClassObject, DllCanUnloadNow ->
 //   DsCanUnloadNow, DllRegisterServer/DllUnregisterServer -> DsRegisterAllServers (or its
-//   own routine built from DsRegisterServer, DsUnregisterServer and DsRegisterFilter).
+//   own routine built from DsRegisterServer, DsUnregisterServer and DsRegisterFilter);
+//   DS_DEFINE_MODULE_EXPORTS (ds_module_exports.h) writes all five for the common case.
 // A source derives from CDynamicSource and constructs its pins (CDynamicSourceStream
 // subclasses: GetMediaType, CheckMediaType, DecideBufferSize, FillBuffer) under the state
 // lock; each pin adds itself to the filter and is deleted by it. A renderer derives from
