@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace vexlo {
 
@@ -51,36 +52,14 @@ bool IsProfilePathAccepted(const std::wstring& path) {
 }
 
 bool ReadCurrentProfilePath(std::wstring& path) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return false;
-  }
-  wchar_t buffer[kSettingChars] = {};
-  DWORD type = 0;
-  DWORD bytes = sizeof(buffer);
-  const LONG status = RegQueryValueExW(key, kCurrentProfileValue, nullptr, &type,
-                                       reinterpret_cast<BYTE*>(buffer), &bytes);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_SZ) return false;
-  // A stored string need not carry its zero; one that fills the buffer has no room for it.
-  const size_t chars = wcsnlen(buffer, bytes / sizeof(wchar_t));
-  if (chars == 0 || chars >= kSettingChars) return false;
-  path.assign(buffer, chars);
+  const std::optional<std::wstring> stored = settings::ReadString(kCurrentProfileValue);
+  if (!stored) return false;
+  path = *stored;
   return true;
 }
 
 bool StoreCurrentProfilePath(const std::wstring& path) {
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0,
-                      KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
-    return false;
-  }
-  const DWORD bytes = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
-  const LONG status = RegSetValueExW(key, kCurrentProfileValue, 0, REG_SZ,
-                                     reinterpret_cast<const BYTE*>(path.c_str()), bytes);
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS;
+  return settings::WriteString(kCurrentProfileValue, path);
 }
 
 std::wstring CurrentProfilePath(const std::wstring& defaultDirectory) {

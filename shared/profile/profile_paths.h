@@ -6,15 +6,14 @@
 #include <string>
 
 #include "layer_records.h"
+#include "settings_registry.h"
 
 namespace vexlo {
 
-inline constexpr wchar_t kSettingsKey[] = L"Software\\Korvel\\OnlineStreaming";
+inline constexpr const wchar_t* kSettingsKey = settings::kKeyPath;
 inline constexpr wchar_t kCurrentProfileValue[] = L"Current Profile";
 inline constexpr wchar_t kDefaultProfileName[] = L"profile.pro";
 inline constexpr wchar_t kTemporaryProfileName[] = L"Tempprofile";
-// String settings are read into this many characters, terminating zero included.
-inline constexpr DWORD kSettingChars = 262;
 
 // Directory of a module (nullptr: the program), without a trailing backslash.
 std::wstring ModuleDirectory(HMODULE module);
