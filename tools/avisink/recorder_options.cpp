@@ -19,22 +19,13 @@ bool ParseRecorderOptions(const std::vector<std::wstring>& args, RecorderOptions
     }
     parsed.device = it->second;
   }
-  if (auto it = values.find(L"size"); it != values.end()) {
-    const auto size = ParseSize(it->second);
-    if (!size) {
-      *error = L"--size must be WIDTHxHEIGHT, each 1 to 8192";
-      return false;
-    }
-    parsed.width = size->first;
-    parsed.height = size->second;
+  if (auto it = values.find(L"size");
+      it != values.end() && !ParseSizeOption(it->second, &parsed.width, &parsed.height, error)) {
+    return false;
   }
-  if (auto it = values.find(L"fps"); it != values.end()) {
-    const auto rate = ParseInteger(it->second, 1, 120);
-    if (!rate) {
-      *error = L"--fps must be a whole number from 1 to 120";
-      return false;
-    }
-    parsed.framesPerSecond = static_cast<int>(*rate);
+  if (auto it = values.find(L"fps");
+      it != values.end() && !ParseFpsOption(it->second, &parsed.framesPerSecond, error)) {
+    return false;
   }
   if (auto it = values.find(L"seconds"); it != values.end()) {
     const auto ms = ParseSecondsAsMs(it->second, 100, 3600 * 1000);

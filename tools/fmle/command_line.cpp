@@ -81,4 +81,25 @@ std::vector<std::wstring> ProgramArguments() {
   return args;
 }
 
+bool ParseSizeOption(const std::wstring& value, int* width, int* height, std::wstring* error) {
+  const auto size = ParseSize(value);
+  if (!size) {
+    *error = L"--size must be WIDTHxHEIGHT, each 1 to 8192";
+    return false;
+  }
+  *width = size->first;
+  *height = size->second;
+  return true;
+}
+
+bool ParseFpsOption(const std::wstring& value, int* framesPerSecond, std::wstring* error) {
+  const auto rate = ParseInteger(value, 1, 120);
+  if (!rate) {
+    *error = L"--fps must be a whole number from 1 to 120";
+    return false;
+  }
+  *framesPerSecond = static_cast<int>(*rate);
+  return true;
+}
+
 }  // namespace vexlo::tools

@@ -17,6 +17,11 @@ bool SplitOptions(const std::vector<std::wstring>& args, const std::vector<std::
 // "1920x1080" (also "1920X1080"): both parts whole numbers from 1 to 8192.
 std::optional<std::pair<int, int>> ParseSize(const std::wstring& text);
 
+// The values of --size and --fps, as every capture tool takes them: false with ERROR set
+// when the value is out of range, the outputs untouched.
+bool ParseSizeOption(const std::wstring& value, int* width, int* height, std::wstring* error);
+bool ParseFpsOption(const std::wstring& value, int* framesPerSecond, std::wstring* error);
+
 // A whole decimal number from low to high; nothing else (no sign, no spaces, no suffix).
 std::optional<long long> ParseInteger(const std::wstring& text, long long low, long long high);
 

@@ -53,20 +53,9 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
     if (name == L"device") {
       parsed.device = value;
     } else if (name == L"size") {
-      const auto size = ParseSize(value);
-      if (!size) {
-        *error = L"--size must be WIDTHxHEIGHT, each 1 to 8192";
-        return false;
-      }
-      parsed.width = size->first;
-      parsed.height = size->second;
+      if (!ParseSizeOption(value, &parsed.width, &parsed.height, error)) return false;
     } else if (name == L"fps") {
-      const auto rate = ParseInteger(value, 1, 120);
-      if (!rate) {
-        *error = L"--fps must be a whole number from 1 to 120";
-        return false;
-      }
-      parsed.framesPerSecond = static_cast<int>(*rate);
+      if (!ParseFpsOption(value, &parsed.framesPerSecond, error)) return false;
     } else if (name == L"seconds") {
       const auto ms = ParseSecondsAsMs(value, 1000, 24LL * 3600 * 1000);
       if (!ms) {
