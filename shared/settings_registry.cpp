@@ -4,38 +4,12 @@ namespace vexlo::settings {
 
 namespace {
 
-// Closes the key when it goes out of scope.
-class Key {
- public:
-  // Readers ask for read access only; writers for read, create-subkey and set-value access
-  // and create the key when it is missing.
-  static Key ForReading() {
-    Key key;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &key.h_) != ERROR_SUCCESS)
-      key.h_ = nullptr;
-    return key;
-  }
-  static Key ForWriting() {
-    Key key;
-    if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0,
-                        KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr, &key.h_,
-                        nullptr) != ERROR_SUCCESS)
-      key.h_ = nullptr;
-    return key;
-  }
-  Key(Key&& other) noexcept : h_(other.h_) { other.h_ = nullptr; }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-  ~Key() {
-    if (h_) RegCloseKey(h_);
-  }
-  explicit operator bool() const { return h_ != nullptr; }
-  HKEY Get() const { return h_; }
-
- private:
-  Key() = default;
-  HKEY h_ = nullptr;
-};
+// Readers ask for read access only; writers for read, create-subkey and set-value access
+// and create the key when it is missing.
+win::UniqueRegistryKey KeyForReading() { return OpenMachineKey(kSettingsMachineKey, KEY_READ); }
+win::UniqueRegistryKey KeyForWriting() {
+  return CreateMachineKey(kSettingsMachineKey, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE);
+}
 
 }  // namespace
 
@@ -49,7 +23,7 @@ std::optional<std::wstring> DecodeSettingString(const wchar_t* buffer, size_t by
 }
 
 ReadOutcome QueryDword(const wchar_t* name, DWORD& value) {
-  const Key key = Key::ForReading();
+  const auto key = KeyForReading();
   if (!key) return ReadOutcome::NoKey;
   DWORD type = REG_NONE;
   DWORD data = 0;
@@ -76,7 +50,7 @@ DWORD ReadDword(const wchar_t* name, DWORD whenMissing, DWORD whenNoKey) {
 }
 
 std::optional<std::wstring> ReadString(const wchar_t* name) {
-  const Key key = Key::ForReading();
+  const auto key = KeyForReading();
   if (!key) return std::nullopt;
   wchar_t buffer[kStringChars] = {};
   DWORD type = REG_NONE;
@@ -99,7 +73,7 @@ bool WriteString(const wchar_t* name, const std::wstring& text) {
 }
 
 std::optional<RawValue> ReadRaw(const wchar_t* name, DWORD maxBytes) {
-  const Key key = Key::ForReading();
+  const auto key = KeyForReading();
   if (!key) return std::nullopt;
   RawValue value;
   DWORD bytes = 0;
@@ -116,7 +90,7 @@ std::optional<RawValue> ReadRaw(const wchar_t* name, DWORD maxBytes) {
 }
 
 bool WriteRaw(const wchar_t* name, DWORD type, const BYTE* data, DWORD bytes) {
-  const Key key = Key::ForWriting();
+  const auto key = KeyForWriting();
   return key && RegSetValueExW(key.Get(), name, 0, type, data, bytes) == ERROR_SUCCESS;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The four registry operations behind every setting of the studio: read a DWORD with a
 // default, read a string into 262 characters, write a DWORD, write a string. All of them
-// work on the system's key under HKEY_LOCAL_MACHINE. Failures are silent by design: a read
+// work on the system's settings key (kSettingsMachineKey). Failures are silent by design: a read
 // failure gives the caller's default, a write failure reports false and changes nothing else.
 
 #include <windows.h>
@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "machine_keys.h"
+
 namespace vexlo::settings {
 
-inline constexpr wchar_t kKeyPath[] = L"Software\\Korvel\\OnlineStreaming";
+inline constexpr const wchar_t* kKeyPath = kSettingsMachineKey.path;
 // String settings are read into this many characters, terminating zero included.
 inline constexpr DWORD kStringChars = 262;
 

@@ -53,9 +53,13 @@ FrameSlot NextFrameSlot(uint32_t frameNumber, REFERENCE_TIME frameDuration,
 }
 
 DWORD PacingWaitMs(REFERENCE_TIME end, REFERENCE_TIME elapsed) {
-  const double ms = static_cast<double>(end - elapsed) / kUnitsPerSecond * 1000.0;
-  if (ms <= 0) return 0;
-  return ms >= 4294967295.0 ? 0xFFFFFFFEu : static_cast<DWORD>(ms);
+  // Whole milliseconds of the remaining 100 ns units, truncated: in integers, so that both
+  // builds agree to the unit (20,000 units are 2 ms exactly).
+  constexpr REFERENCE_TIME kUnitsPerMillisecond = kUnitsPerSecond / 1000;
+  const REFERENCE_TIME remaining = end - elapsed;
+  if (remaining <= 0) return 0;
+  const REFERENCE_TIME ms = remaining / kUnitsPerMillisecond;
+  return ms >= 0xFFFFFFFF ? 0xFFFFFFFEu : static_cast<DWORD>(ms);
 }
 
 REFERENCE_TIME PacingClock::Read() {

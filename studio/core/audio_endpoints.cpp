@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "machine_keys.h"
+
 using Microsoft::WRL::ComPtr;
 
 namespace vexlo::audio {
@@ -97,20 +99,18 @@ ComPtr<IAudioEndpointVolume> VolumeOf(IMMDevice* device) {
 
 // Writes "DeviceState" as 1 when it can be read; false otherwise.
 bool EnableInRegistry(const std::wstring& guidPart) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, CaptureEndpointKeyPath(guidPart).c_str(), 0,
-                    KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY, &key) != ERROR_SUCCESS)
-    return false;
+  const auto key = win::OpenRegistryKey(HKEY_LOCAL_MACHINE, CaptureEndpointKeyPath(guidPart).c_str(),
+                                        KEY_QUERY_VALUE | KEY_SET_VALUE | kAudioEndpointView);
+  if (!key) return false;
   DWORD state = 0;
   DWORD bytes = sizeof(state);
-  bool enabled = RegQueryValueExW(key, L"DeviceState", nullptr, nullptr,
-                                  reinterpret_cast<BYTE*>(&state), &bytes) == ERROR_SUCCESS;
+  const bool enabled = RegQueryValueExW(key.Get(), L"DeviceState", nullptr, nullptr,
+                                        reinterpret_cast<BYTE*>(&state), &bytes) == ERROR_SUCCESS;
   if (enabled) {
     const DWORD active = 1;
-    RegSetValueExW(key, L"DeviceState", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active),
+    RegSetValueExW(key.Get(), L"DeviceState", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active),
                    sizeof(active));
   }
-  RegCloseKey(key);
   return enabled;
 }
 

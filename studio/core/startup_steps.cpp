@@ -4,6 +4,7 @@
 #include <shellapi.h>
 #include <wrl/client.h>
 
+#include "machine_keys.h"
 #include "settings.h"
 
 using Microsoft::WRL::ComPtr;
@@ -11,16 +12,12 @@ using Microsoft::WRL::ComPtr;
 namespace vexlo::startup {
 
 bool EncoderInstalled() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEncoderProductKey, 0, KEY_READ | KEY_WOW64_64KEY, &key) !=
-      ERROR_SUCCESS)
-    return false;
+  const auto key = OpenMachineKey(kEncoderProductMachineKey, KEY_READ);
+  if (!key) return false;
   wchar_t name[262] = {};
   DWORD bytes = sizeof(name);
-  const bool read = RegQueryValueExW(key, kEncoderProductNameValue, nullptr, nullptr,
-                                     reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
-  RegCloseKey(key);
-  return read;
+  return RegQueryValueExW(key.Get(), kEncoderProductNameValue, nullptr, nullptr,
+                          reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
 }
 
 void RunEncoderCheckOnce() {

@@ -11,8 +11,6 @@
 namespace vexlo::startup {
 
 // ---- encoder check
-inline constexpr wchar_t kEncoderProductKey[] =
-    L"Software\\Classes\\Installer\\Products\\349E95604FDDCF44F9EE1AB3908FBB80";
 inline constexpr wchar_t kEncoderProductNameValue[] = L"ProductName";
 inline constexpr wchar_t kEncoderMissingCaption[] = L"Warning";
 inline constexpr wchar_t kEncoderMissingText[] =
@@ -20,7 +18,7 @@ inline constexpr wchar_t kEncoderMissingText[] =
 inline constexpr wchar_t kEncoderDownloadPage[] =
     L"https://www.adobe.com/products/flash-media-encoder.html";
 
-// True when the encoder's installer product key opens (64-bit view) and its "ProductName"
+// True when the encoder's product key (kEncoderProductMachineKey) opens and its "ProductName"
 // fits a 262-character buffer.
 bool EncoderInstalled();
 

@@ -4,28 +4,15 @@
 
 namespace vexlo::test {
 
-namespace {
-
-HKEY OpenKey(const std::wstring& key, REGSAM access, bool create) {
-  HKEY handle = nullptr;
-  const LONG result =
-      create ? RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, access | KEY_WOW64_64KEY,
-                               nullptr, &handle, nullptr)
-             : RegOpenKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, access | KEY_WOW64_64KEY, &handle);
-  return result == ERROR_SUCCESS ? handle : nullptr;
-}
-
-}  // namespace
-
-SavedRegistryValue::SavedRegistryValue(std::wstring key, std::wstring name)
-    : key_(std::move(key)), name_(std::move(name)) {
-  if (HKEY handle = OpenKey(key_, KEY_READ, false)) {
-    DWORD size = 0;
-    if (RegQueryValueExW(handle, name_.c_str(), nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
-      data_.resize(size);
-      existed_ = RegQueryValueExW(handle, name_.c_str(), nullptr, &type_, data_.data(), &size) == ERROR_SUCCESS;
-    }
-    RegCloseKey(handle);
+SavedRegistryValue::SavedRegistryValue(const MachineKey& key, std::wstring name)
+    : key_(key), name_(std::move(name)) {
+  const auto handle = OpenMachineKey(key_, KEY_READ);
+  if (!handle) return;
+  DWORD size = 0;
+  if (RegQueryValueExW(handle.Get(), name_.c_str(), nullptr, &type_, nullptr, &size) == ERROR_SUCCESS) {
+    data_.resize(size);
+    existed_ = RegQueryValueExW(handle.Get(), name_.c_str(), nullptr, &type_, data_.data(), &size) ==
+               ERROR_SUCCESS;
   }
 }
 
@@ -36,32 +23,27 @@ SavedRegistryValue::~SavedRegistryValue() {
     DeleteRegistryValue(key_, name_);
 }
 
-bool WriteRegistryValue(const std::wstring& key, const std::wstring& name, DWORD type, const void* data,
+bool WriteRegistryValue(const MachineKey& key, const std::wstring& name, DWORD type, const void* data,
                         DWORD size) {
-  HKEY handle = OpenKey(key, KEY_SET_VALUE, true);
-  if (!handle) return false;
-  const bool written = RegSetValueExW(handle, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) ==
-                       ERROR_SUCCESS;
-  RegCloseKey(handle);
-  return written;
+  const auto handle = CreateMachineKey(key, KEY_SET_VALUE);
+  return handle && RegSetValueExW(handle.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                                  size) == ERROR_SUCCESS;
 }
 
-bool DeleteRegistryValue(const std::wstring& key, const std::wstring& name) {
-  HKEY handle = OpenKey(key, KEY_SET_VALUE, false);
+bool DeleteRegistryValue(const MachineKey& key, const std::wstring& name) {
+  const auto handle = OpenMachineKey(key, KEY_SET_VALUE);
   if (!handle) return true;
-  const LONG result = RegDeleteValueW(handle, name.c_str());
-  RegCloseKey(handle);
+  const LONG result = RegDeleteValueW(handle.Get(), name.c_str());
   return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
-std::optional<DWORD> ReadRegistryDword(const std::wstring& key, const std::wstring& name) {
-  HKEY handle = OpenKey(key, KEY_READ, false);
+std::optional<DWORD> ReadRegistryDword(const MachineKey& key, const std::wstring& name) {
+  const auto handle = OpenMachineKey(key, KEY_READ);
   if (!handle) return std::nullopt;
   DWORD type = 0, value = 0, size = sizeof(value);
-  const bool read = RegQueryValueExW(handle, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                                     &size) == ERROR_SUCCESS &&
+  const bool read = RegQueryValueExW(handle.Get(), name.c_str(), nullptr, &type,
+                                     reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
                     type == REG_DWORD && size == sizeof(value);
-  RegCloseKey(handle);
   return read ? std::optional<DWORD>(value) : std::nullopt;
 }
 

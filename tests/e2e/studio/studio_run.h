@@ -8,31 +8,35 @@
 #include <string>
 #include <vector>
 
+#include "machine_keys.h"
+
 namespace vexlo::test {
 
 inline constexpr wchar_t kStudioProgram[] = L"VexloStreaming.exe";
 inline constexpr wchar_t kMainWindowCaption[] = L"Vexlo Streaming";
 inline constexpr int kMainWindowCloseButton = 1000;
 
-// A registry value under HKLM (64-bit view) as it was; put back (or deleted) on destruction.
+// A registry value of one of the system's machine keys, in that key's view, as it was; put
+// back (or deleted) on destruction.
 class SavedRegistryValue {
  public:
-  SavedRegistryValue(std::wstring key, std::wstring name);
+  SavedRegistryValue(const MachineKey& key, std::wstring name);
   ~SavedRegistryValue();
   SavedRegistryValue(const SavedRegistryValue&) = delete;
   SavedRegistryValue& operator=(const SavedRegistryValue&) = delete;
 
  private:
-  std::wstring key_, name_;
+  MachineKey key_;
+  std::wstring name_;
   bool existed_ = false;
   DWORD type_ = 0;
   std::vector<BYTE> data_;
 };
 
-bool WriteRegistryValue(const std::wstring& key, const std::wstring& name, DWORD type,
+bool WriteRegistryValue(const MachineKey& key, const std::wstring& name, DWORD type,
                         const void* data, DWORD size);
-bool DeleteRegistryValue(const std::wstring& key, const std::wstring& name);
-std::optional<DWORD> ReadRegistryDword(const std::wstring& key, const std::wstring& name);
+bool DeleteRegistryValue(const MachineKey& key, const std::wstring& name);
+std::optional<DWORD> ReadRegistryDword(const MachineKey& key, const std::wstring& name);
 
 // A process started from any path; killed on destruction if it still runs.
 class Process {

@@ -17,9 +17,9 @@ using vexlo::afxtest::FindDialogWindow;
 
 namespace {
 
-constexpr wchar_t kSettingsKey[] = L"Software\\Korvel\\OnlineStreaming";
+constexpr vexlo::MachineKey kSettingsKey = vexlo::kSettingsMachineKey;
 constexpr wchar_t kHaveCheckFme[] = L"Have Check FME";
-constexpr wchar_t kProductKey[] = L"Software\\Classes\\Installer\\Products\\349E95604FDDCF44F9EE1AB3908FBB80";
+constexpr vexlo::MachineKey kProductKey = vexlo::kEncoderProductMachineKey;
 constexpr wchar_t kEncoderWarning[] =
     L"Adobe Flash Media Encoder is not detected ,Please \r\ndownload and install from the Adobe offical website.";
 

@@ -107,32 +107,27 @@ std::vector<int32_t> SelectedFlags(const vcamhost::SceneDump& d) {
 // --- CurrentProfileValue ------------------------------------------------------------------
 
 CurrentProfileValue::CurrentProfileValue() {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, vexlo::kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-    return;
+  const auto key = vexlo::OpenMachineKey(vexlo::kSettingsMachineKey, KEY_READ);
+  if (!key) return;
   DWORD size = 0;
-  if (RegQueryValueExW(key, vexlo::kCurrentProfileValue, nullptr, &type_, nullptr, &size) ==
+  if (RegQueryValueExW(key.Get(), vexlo::kCurrentProfileValue, nullptr, &type_, nullptr, &size) ==
       ERROR_SUCCESS) {
     bytes_.resize(size);
-    had_ = RegQueryValueExW(key, vexlo::kCurrentProfileValue, nullptr, &type_, bytes_.data(),
+    had_ = RegQueryValueExW(key.Get(), vexlo::kCurrentProfileValue, nullptr, &type_, bytes_.data(),
                             &size) == ERROR_SUCCESS;
     bytes_.resize(size);
   }
-  RegCloseKey(key);
 }
 
 CurrentProfileValue::~CurrentProfileValue() {
-  HKEY key;
-  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, vexlo::kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                      nullptr, &key, nullptr) != ERROR_SUCCESS)
-    return;
+  const auto key = vexlo::CreateMachineKey(vexlo::kSettingsMachineKey, KEY_ALL_ACCESS);
+  if (!key) return;
   if (had_) {
-    RegSetValueExW(key, vexlo::kCurrentProfileValue, 0, type_, bytes_.data(),
+    RegSetValueExW(key.Get(), vexlo::kCurrentProfileValue, 0, type_, bytes_.data(),
                    static_cast<DWORD>(bytes_.size()));
   } else {
-    RegDeleteValueW(key, vexlo::kCurrentProfileValue);
+    RegDeleteValueW(key.Get(), vexlo::kCurrentProfileValue);
   }
-  RegCloseKey(key);
 }
 
 bool CurrentProfileValue::Set(const std::wstring& path) {
@@ -140,12 +135,9 @@ bool CurrentProfileValue::Set(const std::wstring& path) {
 }
 
 bool CurrentProfileValue::Remove() {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, vexlo::kSettingsKey, 0, KEY_SET_VALUE, &key) !=
-      ERROR_SUCCESS)
-    return true;  // no key, no value
-  const LONG status = RegDeleteValueW(key, vexlo::kCurrentProfileValue);
-  RegCloseKey(key);
+  const auto key = vexlo::OpenMachineKey(vexlo::kSettingsMachineKey, KEY_SET_VALUE);
+  if (!key) return true;  // no key, no value
+  const LONG status = RegDeleteValueW(key.Get(), vexlo::kCurrentProfileValue);
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 

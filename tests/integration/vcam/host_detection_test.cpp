@@ -142,6 +142,8 @@ TEST(HostDetection, TheEncoderIsWithTheStudioOnlyWhileTheStudioHoldsTheFilter) {
   EXPECT_EQ(alone.elsewhereWhileLoaded, 1);
 }
 
+INT_PTR CALLBACK IgnoringDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
 TEST(ModuleResources, CarriesTheHiddenProbeDialog) {
   HMODULE module = LoadLibraryExW((ProgramDirectory() + L"\\zelt_vcs.ax").c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE);
@@ -158,8 +160,7 @@ TEST(ModuleResources, CarriesTheHiddenProbeDialog) {
   EXPECT_EQ(bytes[12], 177);
 
   HWND dialog = CreateDialogIndirectParamW(
-      nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes), nullptr,
-      [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+      nullptr, reinterpret_cast<LPCDLGTEMPLATEW>(bytes), nullptr, IgnoringDialogProc, 0);
   ASSERT_NE(dialog, nullptr);
   EXPECT_FALSE(IsWindowVisible(dialog));
   wchar_t text[64] = {};

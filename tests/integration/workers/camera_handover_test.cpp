@@ -119,13 +119,13 @@ class Handover : public ::testing::Test {
  protected:
   void SetUp() override {
     const DWORD one = 1;
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kHaveCheckFme, REG_DWORD, &one, sizeof one));
+    ASSERT_TRUE(WriteRegistryValue(kSettingsMachineKey, kHaveCheckFme, REG_DWORD, &one, sizeof one));
     profilePath_ = Bin() + L"\\" + UniqueName(L"handover") + L".pro";
     SceneList layers(2);
     layers[0].Id = 1; layers[0].Kind = 2; layers[0].Visible = 1; layers[0].Text = TextLayer(1, L"top");
     layers[1].Id = 0; layers[1].Kind = 2; layers[1].Visible = 1; layers[1].Text = TextLayer(0, L"bottom");
     ASSERT_TRUE(WriteProfileFile(profilePath_, layers, L"", CameraLayerInfo{}));
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kCurrentProfileValue, REG_SZ, profilePath_.c_str(),
+    ASSERT_TRUE(WriteRegistryValue(kSettingsMachineKey, kCurrentProfileValue, REG_SZ, profilePath_.c_str(),
                                    static_cast<DWORD>((profilePath_.size() + 1) * sizeof(wchar_t))));
     DeleteFileW(TempProfile().c_str());
     sg_Shared.FilterHeldElsewhere = 0;
@@ -141,8 +141,8 @@ class Handover : public ::testing::Test {
            L"\" --save-frame " + std::to_wstring(saveFrame);
   }
 
-  SavedRegistryValue checkValue_{kSettingsKey, kHaveCheckFme};
-  SavedRegistryValue currentProfile_{kSettingsKey, kCurrentProfileValue};
+  SavedRegistryValue checkValue_{kSettingsMachineKey, kHaveCheckFme};
+  SavedRegistryValue currentProfile_{kSettingsMachineKey, kCurrentProfileValue};
   std::wstring profilePath_;
   std::wstring outFolder_ = [] {
     wchar_t temp[MAX_PATH];

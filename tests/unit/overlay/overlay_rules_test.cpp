@@ -108,6 +108,40 @@ TEST(OverlayRules, PlacementFractionsAreTruncatedToPixels) {
   EXPECT_EQ(FractionToPixels(0.9999f, 10), 9);
 }
 
+// Every pixel position p of a picture stored as the float fraction p / size and turned back
+// into pixels: in float arithmetic some positions land one pixel short, always the same ones
+// in both builds (80-bit x87 intermediates would move hundreds of them).
+TEST(OverlayRules, PlacementRoundTripGivesTheSamePixelsInBothBuilds) {
+  struct Case {
+    int32_t size;
+    int32_t oneShort;    // positions that come back as p - 1
+    int64_t pixelSum;    // sum of all positions as they come back
+    int32_t firstShort;  // the smallest such position, -1 for none
+  };
+  const Case cases[] = {
+      {1920, 26, 1844134, 63}, {1080, 22, 583718, 7}, {1280, 0, 819840, -1},
+      {720, 34, 259526, 113},  {640, 0, 205120, -1},  {480, 7, 115433, 63},
+      {352, 15, 62113, 13},    {288, 0, 41616, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t oneShort = 0, firstShort = -1;
+    int64_t pixelSum = 0;
+    for (int32_t p = 0; p <= c.size; ++p) {
+      const float fraction = static_cast<float>(p) / static_cast<float>(c.size);
+      const int32_t back = FractionToPixels(fraction, c.size);
+      pixelSum += back;
+      if (back != p) {
+        ++oneShort;
+        if (firstShort < 0) firstShort = p;
+        EXPECT_EQ(back, p - 1) << "size " << c.size << " position " << p;
+      }
+    }
+    EXPECT_EQ(oneShort, c.oneShort) << "size " << c.size;
+    EXPECT_EQ(pixelSum, c.pixelSum) << "size " << c.size;
+    EXPECT_EQ(firstShort, c.firstShort) << "size " << c.size;
+  }
+}
+
 TEST(OverlayRules, ImageStaysPixelExactWithinTwoThousandthsOfItsAddedSize) {
   struct Case {
     float w, h, addedW, addedH;

@@ -23,38 +23,32 @@ struct StoredValue {
 };
 
 std::optional<StoredValue> QueryValue() {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
-    return std::nullopt;
-  }
+  const auto key = OpenMachineKey(kSettingsMachineKey, KEY_READ);
+  if (!key) return std::nullopt;
   StoredValue value;
   DWORD size = 0;
   std::optional<StoredValue> result;
-  if (RegQueryValueExW(key, kCurrentProfileValue, nullptr, &value.type, nullptr, &size) ==
+  if (RegQueryValueExW(key.Get(), kCurrentProfileValue, nullptr, &value.type, nullptr, &size) ==
       ERROR_SUCCESS) {
     value.bytes.resize(size);
-    if (RegQueryValueExW(key, kCurrentProfileValue, nullptr, &value.type, value.bytes.data(),
+    if (RegQueryValueExW(key.Get(), kCurrentProfileValue, nullptr, &value.type, value.bytes.data(),
                          &size) == ERROR_SUCCESS) {
       value.bytes.resize(size);
       result = value;
     }
   }
-  RegCloseKey(key);
   return result;
 }
 
 void SetValue(const std::optional<StoredValue>& value) {
-  HKEY key;
-  ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS,
-                            nullptr, &key, nullptr),
-            ERROR_SUCCESS);
+  const auto key = CreateMachineKey(kSettingsMachineKey, KEY_ALL_ACCESS);
+  ASSERT_TRUE(key);
   if (value) {
-    RegSetValueExW(key, kCurrentProfileValue, 0, value->type, value->bytes.data(),
+    RegSetValueExW(key.Get(), kCurrentProfileValue, 0, value->type, value->bytes.data(),
                    static_cast<DWORD>(value->bytes.size()));
   } else {
-    RegDeleteValueW(key, kCurrentProfileValue);
+    RegDeleteValueW(key.Get(), kCurrentProfileValue);
   }
-  RegCloseKey(key);
 }
 
 StoredValue StringValue(const std::wstring& text) {

@@ -18,50 +18,50 @@
 namespace vexlo::settings {
 namespace {
 
-constexpr wchar_t kParentPath[] = L"Software\\Korvel";
+constexpr MachineKey kParentKey{L"Software\\Korvel", kSettingsMachineKey.view};
+constexpr wchar_t kKeyName[] = L"OnlineStreaming";
 
-bool KeyExists(const wchar_t* path) {
-  HKEY key;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
+bool KeyExists(const MachineKey& key) { return bool(OpenMachineKey(key, KEY_READ)); }
+
+// Deletes the system's key (in its view) with whatever it holds.
+void DeleteSettingsKey() {
+  if (const auto parent = OpenMachineKey(kParentKey, KEY_ALL_ACCESS))
+    RegDeleteTreeW(parent.Get(), kKeyName);
 }
 
 // The values of the system's key (it has no subkeys) as they were, and whether the key and
 // its parent existed.
 class SavedKey {
  public:
-  SavedKey() : parentExisted_(KeyExists(kParentPath)), keyExisted_(KeyExists(kKeyPath)) {
-    HKEY key;
-    if (!keyExisted_ ||
-        RegOpenKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-      return;
+  SavedKey()
+      : parentExisted_(KeyExists(kParentKey)), keyExisted_(KeyExists(kSettingsMachineKey)) {
+    const auto key = OpenMachineKey(kSettingsMachineKey, KEY_READ);
+    if (!keyExisted_ || !key) return;
     for (DWORD i = 0;; ++i) {
       wchar_t name[16384];
       DWORD nameChars = 16384, type = 0, bytes = 0;
-      if (RegEnumValueW(key, i, name, &nameChars, nullptr, &type, nullptr, &bytes) !=
+      if (RegEnumValueW(key.Get(), i, name, &nameChars, nullptr, &type, nullptr, &bytes) !=
           ERROR_SUCCESS)
         break;
       Value value{name, type, std::vector<BYTE>(bytes)};
       nameChars = 16384;
-      RegEnumValueW(key, i, name, &nameChars, nullptr, &type, value.bytes.data(), &bytes);
+      RegEnumValueW(key.Get(), i, name, &nameChars, nullptr, &type, value.bytes.data(), &bytes);
       values_.push_back(std::move(value));
     }
-    RegCloseKey(key);
   }
 
   void Restore() const {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKeyPath);
-    if (!parentExisted_) RegDeleteTreeW(HKEY_LOCAL_MACHINE, kParentPath);
+    DeleteSettingsKey();
+    if (!parentExisted_) {
+      if (const auto software = OpenMachineKey({L"Software", kParentKey.view}, KEY_ALL_ACCESS))
+        RegDeleteTreeW(software.Get(), L"Korvel");
+    }
     if (!keyExisted_) return;
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, kKeyPath, 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    const auto key = CreateMachineKey(kSettingsMachineKey, KEY_ALL_ACCESS);
+    ASSERT_TRUE(key);
     for (const Value& v : values_)
-      RegSetValueExW(key, v.name.c_str(), 0, v.type, v.bytes.data(),
+      RegSetValueExW(key.Get(), v.name.c_str(), 0, v.type, v.bytes.data(),
                      static_cast<DWORD>(v.bytes.size()));
-    RegCloseKey(key);
   }
 
  private:
@@ -85,14 +85,14 @@ bool Contains(const std::vector<BYTE>& haystack, const void* needle, size_t byte
 class SettingsStoreTest : public testing::Test {
  protected:
   // Every test starts without the system's key.
-  void SetUp() override { RegDeleteTreeW(HKEY_LOCAL_MACHINE, kKeyPath); }
+  void SetUp() override { DeleteSettingsKey(); }
   void TearDown() override { saved_.Restore(); }
 
   SavedKey saved_;
 };
 
 TEST_F(SettingsStoreTest, WithoutTheKeyEveryReadGivesItsDefault) {
-  ASSERT_FALSE(KeyExists(kKeyPath));
+  ASSERT_FALSE(KeyExists(kSettingsMachineKey));
   EXPECT_FALSE(EncoderCheckDone());
   EXPECT_EQ(TextColour(), kTextColourWithoutKey);
   EXPECT_EQ(OutputResolutionSetting(), kNoOutputResolution);
@@ -103,13 +103,13 @@ TEST_F(SettingsStoreTest, WithoutTheKeyEveryReadGivesItsDefault) {
     EXPECT_EQ(ChannelKey(c), L"");
   }
   EXPECT_EQ(CurrentProfilePath(L"C:\\Studio"), L"C:\\Studio\\profile.pro");
-  EXPECT_FALSE(KeyExists(kKeyPath)) << "a reader created the key";
+  EXPECT_FALSE(KeyExists(kSettingsMachineKey)) << "a reader created the key";
 }
 
 // The first start creates the key with the encoder check; the other values are still missing.
 TEST_F(SettingsStoreTest, TheFirstWriteCreatesTheKeyAndMissingValuesGiveTheirDefaults) {
   ASSERT_TRUE(MarkEncoderCheckDone());
-  ASSERT_TRUE(KeyExists(kKeyPath));
+  ASSERT_TRUE(KeyExists(kSettingsMachineKey));
   EXPECT_TRUE(EncoderCheckDone());
   EXPECT_EQ(TextColour(), 14140170u);
   EXPECT_EQ(OutputResolutionFromSetting(OutputResolutionSetting()), OutputResolution::P1080);

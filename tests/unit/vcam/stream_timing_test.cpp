@@ -92,6 +92,9 @@ TEST(Pacing, WaitsWholeMillisecondsUntilTheFrameIsDue) {
   EXPECT_EQ(PacingWaitMs(333333, 313333), 2u);
   EXPECT_EQ(PacingWaitMs(333333, 333333), 0u);
   EXPECT_EQ(PacingWaitMs(333333, 999999), 0u);
+  EXPECT_EQ(PacingWaitMs(30000, 0), 3u);                     // whole milliseconds stay whole
+  EXPECT_EQ(PacingWaitMs(666667, 10000), 65u);
+  EXPECT_EQ(PacingWaitMs(INT64_C(1) << 60, 0), 0xFFFFFFFEu);  // no overflow into a short wait
 }
 
 TEST(PacingClockRule, ExtrapolatesWithTheCounterAndSynchronisesOnceAMinute) {
