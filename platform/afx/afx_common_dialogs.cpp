@@ -54,7 +54,9 @@ void CFileDialog::SetInitialFolder(LPCWSTR folder) {
 
 INT_PTR CFileDialog::DoModal() {
   const BOOL ok = m_bOpen ? ::GetOpenFileNameW(&m_ofn) : ::GetSaveFileNameW(&m_ofn);
-  return ok ? IDOK : IDCANCEL;
+  m_extendedError = ok ? 0 : ::CommDlgExtendedError();
+  if (ok) return IDOK;
+  return m_extendedError == 0 ? IDCANCEL : -1;
 }
 
 CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* pParentWnd) {

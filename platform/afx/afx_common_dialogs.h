@@ -23,13 +23,17 @@ class CFileDialog {
 
   void SetTitle(LPCWSTR title);
   void SetInitialFolder(LPCWSTR folder);
-  INT_PTR DoModal();  // IDOK or IDCANCEL
+  // IDOK, IDCANCEL when the user cancelled, or -1 when the dialog failed (a bad setup, a
+  // name longer than the buffer, no memory): GetExtendedError then tells which.
+  INT_PTR DoModal();
+  DWORD GetExtendedError() const { return m_extendedError; }
   std::wstring GetPathName() const { return m_fileName; }
 
   OPENFILENAMEW m_ofn{};  // further fields may be set before DoModal
 
  private:
   BOOL m_bOpen;
+  DWORD m_extendedError = 0;
   wchar_t m_fileName[MAX_PATH] = {};
   std::wstring m_defaultExt, m_filter, m_title, m_folder;
 };

@@ -1,35 +1,9 @@
 #include "afx_dialog.h"
 
 #include "afx_app.h"
+#include "afx_create_hook.h"
 
 namespace {
-
-// A dialog's window is bound to its object the moment it is created (a CBT hook), so the
-// object also sees WM_CREATE and everything before WM_INITDIALOG.
-thread_local CWnd* t_pendingWnd = nullptr;
-thread_local HHOOK t_createHook = nullptr;
-
-LRESULT CALLBACK CreateHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && t_pendingWnd != nullptr) {
-    CWnd* wnd = t_pendingWnd;
-    t_pendingWnd = nullptr;
-    wnd->SubclassWindow(reinterpret_cast<HWND>(wParam));
-  }
-  return ::CallNextHookEx(t_createHook, code, wParam, lParam);
-}
-
-class CreateHook {
- public:
-  explicit CreateHook(CWnd* wnd) {
-    t_pendingWnd = wnd;
-    t_createHook = ::SetWindowsHookExW(WH_CBT, CreateHookProc, nullptr, ::GetCurrentThreadId());
-  }
-  ~CreateHook() {
-    if (t_createHook != nullptr) ::UnhookWindowsHookEx(t_createHook);
-    t_createHook = nullptr;
-    t_pendingWnd = nullptr;
-  }
-};
 
 // The dialog manager's own procedure: the object already handled the message through its
 // window procedure, so here everything goes to the default dialog processing.
@@ -72,25 +46,52 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) {
   m_bEndRequested = false;
   m_nModalResult = -1;
   {
-    CreateHook hook(this);
+    CAfxCreateHook hook(this);
     ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nIDTemplate), OwnerWindow(),
                          PassiveDialogProc, 0);
   }
   return m_hWnd != nullptr;
 }
 
+namespace {
+
+// Disables a window for a scope and enables it again however the scope is left, so a modal
+// dialog can never leave its owner disabled.
+class OwnerDisabled {
+ public:
+  explicit OwnerDisabled(HWND owner)
+      : owner_(owner != nullptr && ::IsWindowEnabled(owner) ? owner : nullptr) {
+    if (owner_ != nullptr) ::EnableWindow(owner_, FALSE);
+  }
+  ~OwnerDisabled() {
+    if (owner_ != nullptr) ::EnableWindow(owner_, TRUE);
+  }
+  OwnerDisabled(const OwnerDisabled&) = delete;
+  OwnerDisabled& operator=(const OwnerDisabled&) = delete;
+
+ private:
+  HWND owner_;
+};
+
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
   HWND owner = OwnerWindow();
-  const bool disableOwner = owner != nullptr && ::IsWindowEnabled(owner);
-  if (disableOwner) ::EnableWindow(owner, FALSE);
   INT_PTR result = -1;
-  if (Create()) {
-    result = RunModalLoop();
-    // Activate the owner before the dialog goes, so activation does not jump elsewhere.
-    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
+  // Nothing may leave a modal run: the caller's own message handler is below us.
+  try {
+    OwnerDisabled disabled(owner);
+    if (Create()) {
+      result = RunModalLoop();
+      // Activate the owner before the dialog goes, so activation does not jump elsewhere.
+      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER);
+    }
+  } catch (...) {
+    ::OutputDebugStringW(L"afx: exception in a modal dialog, dialog ended\n");
+    m_bInModalLoop = false;
+    result = -1;
   }
-  if (disableOwner) ::EnableWindow(owner, TRUE);
   if (owner != nullptr && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(owner);
   DestroyWindow();
   return result;

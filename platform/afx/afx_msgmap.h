@@ -121,3 +121,26 @@ const AFX_MSGMAP_ENTRY* AfxFindCommandEntry(const AFX_MSGMAP* map, UINT id, UINT
 #define ON_WM_QUERYDRAGICON() \
   AFX_MSG_ENTRY(WM_QUERYDRAGICON, return reinterpret_cast<LRESULT>(self->OnQueryDragIcon());)
 #define ON_WM_QUERYENDSESSION() AFX_MSG_ENTRY(WM_QUERYENDSESSION, return self->OnQueryEndSession();)
+
+// A message registered at run time (RegisterWindowMessage), handler LRESULT (WPARAM, LPARAM).
+// The variable must hold its value before the class's map is first used (a namespace-scope
+// const initialised from RegisterWindowMessage does).
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) ON_MESSAGE(nMessageVariable, memberFxn)
+// void OnHotKey(UINT id, UINT modifiers, UINT virtualKey)
+#define ON_WM_HOTKEY()                                                                     \
+  AFX_MSG_ENTRY(WM_HOTKEY, self->OnHotKey(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+                return 0;)
+// UINT OnGetDlgCode()
+#define ON_WM_GETDLGCODE() AFX_MSG_ENTRY(WM_GETDLGCODE, return self->OnGetDlgCode();)
+// void OnActivate(UINT state, CWnd* other, BOOL minimized)
+#define ON_WM_ACTIVATE()                                                                   \
+  AFX_MSG_ENTRY(WM_ACTIVATE, self->OnActivate(LOWORD(wParam), CWnd::FromHandle(reinterpret_cast<HWND>(lParam)), \
+                                             HIWORD(wParam) != 0); return 0;)
+// void OnContextMenu(CWnd* window, CPoint screenPoint): (-1, -1) when opened from the keyboard
+#define ON_WM_CONTEXTMENU()                                                                \
+  AFX_MSG_ENTRY(WM_CONTEXTMENU, self->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(wParam)), \
+                                                   CPoint(lParam)); return 0;)
+// void OnCaptureChanged(CWnd* newCapture)
+#define ON_WM_CAPTURECHANGED()                                                             \
+  AFX_MSG_ENTRY(WM_CAPTURECHANGED, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(lParam))); \
+                return 0;)

@@ -1,7 +1,9 @@
 #include "afx_wnd.h"
 
 #include "afx_app.h"
+#include "afx_create_hook.h"
 
+#include <cwchar>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -239,9 +241,86 @@ void DDX_Text(CDataExchange* pDX, int nIDC, std::wstring& value) {
 BOOL AfxPreTranslateMessage(MSG* pMsg) {
   for (HWND hwnd = pMsg->hwnd; hwnd != nullptr;) {
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
-    if (wnd != nullptr && wnd->PreTranslateMessage(pMsg)) return TRUE;
+    // A throwing PreTranslateMessage must not unwind through the message loop: the message
+    // is then dispatched as if nobody had taken it.
+    try {
+      if (wnd != nullptr && wnd->PreTranslateMessage(pMsg)) return TRUE;
+    } catch (...) {
+      ::OutputDebugStringW(L"afx: exception in PreTranslateMessage ignored\n");
+      return FALSE;
+    }
     if ((::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_CHILD) == 0) break;
     hwnd = ::GetParent(hwnd);
   }
   return FALSE;
+}
+
+// --- window creation -------------------------------------------------------------------
+
+namespace {
+
+thread_local CWnd* t_pendingWnd = nullptr;
+thread_local HHOOK t_createHook = nullptr;
+
+LRESULT CALLBACK CreateHookProc(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && t_pendingWnd != nullptr) {
+    CWnd* wnd = t_pendingWnd;
+    t_pendingWnd = nullptr;
+    wnd->SubclassWindow(reinterpret_cast<HWND>(wParam));
+  }
+  return ::CallNextHookEx(t_createHook, code, wParam, lParam);
+}
+
+}  // namespace
+
+CAfxCreateHook::CAfxCreateHook(CWnd* wnd) {
+  t_pendingWnd = wnd;
+  t_createHook = ::SetWindowsHookExW(WH_CBT, CreateHookProc, nullptr, ::GetCurrentThreadId());
+}
+
+CAfxCreateHook::~CAfxCreateHook() {
+  if (t_createHook != nullptr) ::UnhookWindowsHookEx(t_createHook);
+  t_createHook = nullptr;
+  t_pendingWnd = nullptr;
+}
+
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, HICON icon) {
+  // One class per combination, named after it, registered once per process.
+  thread_local std::vector<std::unique_ptr<std::wstring>> t_names;
+  wchar_t name[96];
+  swprintf(name, std::size(name), L"Afx:%p:%x:%p:%p:%p", static_cast<void*>(AfxGetInstanceHandle()),
+           classStyle, static_cast<void*>(cursor), static_cast<void*>(background),
+           static_cast<void*>(icon));
+  for (const auto& known : t_names) {
+    if (*known == name) return known->c_str();
+  }
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  wc.style = classStyle;
+  // The class's procedure is the default one: each window created through CreateEx is
+  // subclassed onto its object's message map at creation, and unhandled messages end here.
+  wc.lpfnWndProc = ::DefWindowProcW;
+  wc.hInstance = AfxGetInstanceHandle();
+  wc.hCursor = cursor;
+  wc.hbrBackground = background;
+  wc.hIcon = icon;
+  wc.lpszClassName = name;
+  if (::RegisterClassExW(&wc) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  t_names.push_back(std::make_unique<std::wstring>(name));
+  return t_names.back()->c_str();
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                    int width, int height, HWND parent, HMENU idOrMenu, LPVOID param) {
+  if (m_hWnd != nullptr) return FALSE;
+  if (className == nullptr) className = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursorW(nullptr, IDC_ARROW));
+  if (className == nullptr) return FALSE;
+  HWND created = nullptr;
+  {
+    CAfxCreateHook hook(this);
+    created = ::CreateWindowExW(exStyle, className, windowName, style, x, y, width, height, parent,
+                                idOrMenu, AfxGetInstanceHandle(), param);
+  }
+  // A window refused in WM_NCCREATE/WM_CREATE was bound and unbound again on its way out.
+  return created != nullptr && m_hWnd == created;
 }

@@ -27,6 +27,12 @@ class CWnd {
   BOOL Attach(HWND hWnd);  // binds without subclassing (no message map)
   HWND Detach();
   BOOL SubclassWindow(HWND hWnd);
+  // Creates a window bound to this object from its first message (WM_NCCREATE) on. A null
+  // class name takes the framework's default class (arrow cursor, double clicks, no
+  // background); see AfxRegisterWndClass for others.
+  BOOL CreateEx(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
+                int width, int height, HWND parent = nullptr, HMENU idOrMenu = nullptr,
+                LPVOID param = nullptr);
   BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
   HWND UnsubclassWindow();
 
@@ -106,6 +112,11 @@ class CWnd {
   void OnSysCommand(UINT, LPARAM) { Default(); }
   HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
   BOOL OnQueryEndSession() { return static_cast<BOOL>(Default()); }
+  void OnHotKey(UINT, UINT, UINT) { Default(); }
+  UINT OnGetDlgCode() { return static_cast<UINT>(Default()); }
+  void OnActivate(UINT, CWnd*, BOOL) { Default(); }
+  void OnContextMenu(CWnd*, CPoint) { Default(); }
+  void OnCaptureChanged(CWnd*) { Default(); }
 
  protected:
   virtual void DoDataExchange(CDataExchange*) {}
@@ -131,6 +142,11 @@ class CDataExchange {
 // class handles that control's messages.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 void DDX_Text(CDataExchange* pDX, int nIDC, std::wstring& value);
+
+// Registers (once per process) a window class whose windows CreateEx binds to their objects;
+// returns its name, or null when the class cannot be registered.
+LPCWSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+                            HICON icon = nullptr);
 
 // The message routing the framework's loops use: PreTranslateMessage from the addressed
 // window up to its top-level window.

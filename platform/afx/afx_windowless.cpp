@@ -1,0 +1,108 @@
+#include "afx_windowless.h"
+
+#include <algorithm>
+
+#include "afx_types.h"
+
+int CWindowlessControl::HandleMouse(UINT, float, float) { return 0; }
+int CWindowlessControl::ResetState() { return 0; }
+
+bool AfxPointInControl(float left, float top, float width, float height, float x, float y) {
+  return x >= left && x <= left + width && y >= top && y <= top + height;
+}
+
+void CWindowlessHost::Add(CWindowlessControl* control) {
+  if (control == nullptr || std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end()) return;
+  m_controls.push_back(control);
+}
+
+void CWindowlessHost::Remove(CWindowlessControl* control) {
+  auto it = std::find(m_controls.begin(), m_controls.end(), control);
+  if (it == m_controls.end()) return;
+  const int index = static_cast<int>(it - m_controls.begin());
+  m_controls.erase(it);
+  auto shift = [index](int& slot) {
+    if (slot == index) slot = -1;
+    else if (slot > index) --slot;
+  };
+  shift(m_captured);
+  shift(m_focus);
+}
+
+void CWindowlessHost::Clear() {
+  m_controls.clear();
+  m_captured = -1;
+  m_focus = -1;
+}
+
+int CWindowlessHost::Offer(UINT message, float x, float y) {
+  if (m_captured >= 0 && m_controls[static_cast<size_t>(m_captured)]->HandleMouse(message, x, y) != 0) {
+    return m_captured;
+  }
+  for (size_t i = 0; i < m_controls.size(); ++i) {
+    if (static_cast<int>(i) == m_captured) continue;
+    if (m_controls[i]->HandleMouse(message, x, y) != 0) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool CWindowlessHost::ResetAll() {
+  bool changed = false;
+  for (CWindowlessControl* control : m_controls) changed = (control->ResetState() != 0) || changed;
+  return changed;
+}
+
+void CWindowlessHost::ResetAndRecompose() {
+  if (ResetAll() && m_recompose) m_recompose();
+}
+
+void CWindowlessHost::ReleaseHeldPress(HWND window) {
+  m_captured = -1;  // first: our own ReleaseCapture's WM_CAPTURECHANGED then finds nothing held
+  if (::GetCapture() == window) ::ReleaseCapture();
+}
+
+bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_MOUSELEAVE:
+      m_tracking = false;
+      if (m_captured < 0) ResetAndRecompose();
+      return false;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != window && m_captured >= 0) {
+        m_captured = -1;
+        ResetAndRecompose();
+      }
+      return false;
+    default:
+      break;
+  }
+  if (message < WM_MOUSEFIRST || message > WM_MOUSELAST || message == WM_MOUSEWHEEL ||
+      message == WM_MOUSEHWHEEL) {
+    return false;
+  }
+  const CPoint point(lParam);
+  const auto x = static_cast<float>(point.x);
+  const auto y = static_cast<float>(point.y);
+  if (message == WM_MOUSEMOVE) {
+    if (!m_tracking) {
+      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+      m_tracking = ::TrackMouseEvent(&track) != FALSE;
+    }
+    if (m_captured >= 0 && (wParam & MK_LBUTTON) == 0) {
+      // The release never reached us: end the held press before the move.
+      Offer(WM_LBUTTONUP, x, y);
+      ReleaseHeldPress(window);
+    }
+  }
+  const int taker = Offer(message, x, y);
+  if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+    if (taker >= 0) {
+      m_captured = taker;
+      m_focus = taker;
+      ::SetCapture(window);
+    }
+  } else if (message == WM_LBUTTONUP) {
+    ReleaseHeldPress(window);
+  }
+  return taker >= 0;
+}

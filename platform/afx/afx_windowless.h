@@ -1,0 +1,71 @@
+#pragma once
+// Windowless controls: objects that live inside their owner's client area, have no window of
+// their own and get the owner's mouse messages through a host.
+//
+//   class CMainDlg : public CDialogEx {
+//     CWindowlessHost m_host{[this] { Compose(); }};   // recomposes when a reset changed a look
+//     LRESULT WindowProc(UINT msg, WPARAM wp, LPARAM lp) override {
+//       if (m_host.RouteMessage(m_hWnd, msg, wp, lp)) return 0;
+//       return CDialogEx::WindowProc(msg, wp, lp);
+//     }
+//   };
+//   m_host.Add(&m_exportButton);   // the order of adding is the order of hit testing
+//
+// The host offers each mouse message to the controls in order and stops at the first that
+// takes it. The control that took a press holds the mouse capture (the window's SetCapture)
+// until the release, and is offered every message first meanwhile, so a release anywhere,
+// even outside the window, reaches it. A move that arrives with the button up while a press
+// is held means the release was lost: the host hands the control a release first. When the
+// pointer leaves the window (TrackMouseEvent) or the capture is taken away, every control is
+// reset to its resting look.
+
+#include <windows.h>
+
+#include <functional>
+#include <vector>
+
+class CWindowlessControl {
+ public:
+  virtual ~CWindowlessControl() = default;
+  // Offered a mouse message at (x, y) in the owner's client coordinates; nonzero: taken.
+  virtual int HandleMouse(UINT message, float x, float y);
+  // Back to the resting look; nonzero when the look changed.
+  virtual int ResetState();
+};
+
+// The inclusive hit test of every windowless control: all four edges count as inside.
+bool AfxPointInControl(float left, float top, float width, float height, float x, float y);
+
+class CWindowlessHost {
+ public:
+  explicit CWindowlessHost(std::function<void()> recompose = {}) : m_recompose(std::move(recompose)) {}
+
+  void Add(CWindowlessControl* control);  // once; a second add of the same control is ignored
+  void Remove(CWindowlessControl* control);
+  void Clear();
+  size_t Count() const { return m_controls.size(); }
+
+  // The order rule alone: offers the message (captured control first, then the others in
+  // order) and answers the index of the control that took it, or -1.
+  int Offer(UINT message, float x, float y);
+  // Resets every control; true when any look changed.
+  bool ResetAll();
+
+  // Routes a message of window: mouse messages, WM_MOUSELEAVE and WM_CAPTURECHANGED. True
+  // when the message was a mouse message a control took (the owner answers it with 0).
+  bool RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  int CapturedIndex() const { return m_captured; }  // the control holding a press, or -1
+  int FocusIndex() const { return m_focus; }        // the control pressed last, or -1
+  bool IsTrackingLeave() const { return m_tracking; }
+
+ private:
+  void ReleaseHeldPress(HWND window);
+  void ResetAndRecompose();
+
+  std::vector<CWindowlessControl*> m_controls;
+  std::function<void()> m_recompose;
+  int m_captured = -1;
+  int m_focus = -1;
+  bool m_tracking = false;
+};

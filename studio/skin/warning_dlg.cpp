@@ -1,0 +1,38 @@
+#include "warning_dlg.h"
+
+BEGIN_MESSAGE_MAP(CWarningDlg, CTransparentDlg)
+  ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CWarningDlg::CWarningDlg(CWnd* pParentWnd) : CTransparentDlg(kTemplateId, pParentWnd) {}
+
+int CWarningDlg::OnCreate(LPCREATESTRUCT) {
+  SetBackground(kBackgroundId);
+  m_ok.LoadImages(341, 342, 343);
+  m_cancel.LoadImages(335, 336, 337);
+  AddComposedChild(&m_ok);
+  AddComposedChild(&m_cancel);
+  return 0;
+}
+
+void CWarningDlg::DoDataExchange(CDataExchange* pDX) {
+  DDX_Control(pDX, IDOK, m_ok);
+  DDX_Control(pDX, IDCANCEL, m_cancel);
+}
+
+BOOL CWarningDlg::OnInitDialog() {
+  CTransparentDlg::OnInitDialog();
+  RECT parent{0, 0, 0, 0};
+  HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
+  if (owner != nullptr) ::GetWindowRect(owner, &parent);
+  const CSkinImage* background = Background();
+  const int width = background != nullptr && background->IsLoaded() ? background->Width() : 298;
+  const int height = background != nullptr && background->IsLoaded() ? background->Height() : 94;
+  ::SetWindowPos(m_hWnd, HWND_TOPMOST, parent.left + kOffsetFromParent.x, parent.top + kOffsetFromParent.y, width,
+                 height, SWP_NOACTIVATE);
+  m_blend = CLayeredSurface::PerPixelAlphaBlend();
+  m_ok.MoveWindow(&kOkRect);
+  m_cancel.MoveWindow(&kCancelRect);
+  Compose();
+  return TRUE;
+}
