@@ -127,4 +127,4 @@ def channel_background(c, state, caption):
     """No text: the channel dialog writes its title and labels itself."""
     window_frame(c, DIALOG_RADIUS, 34)
     title_mark(c, 8, 10)
-    footer_rule(c, 154)
+    footer_rule(c, 157)
