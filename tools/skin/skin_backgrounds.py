@@ -37,16 +37,19 @@ def field_label(c, right, centre_y, caption):
 
 
 def broadcast_logo(c, x, y, size):
-    """A red rounded tile with a white point and two rising arcs: the product's mark."""
+    """A red rounded tile with a white point and rising arcs: the product's mark. Small tiles
+    keep one thicker arc so the mark stays readable at 16 pixels."""
     c.fill(x, y, size, size, T.ACCENT_TOP, size * 0.24, bottom=T.ACCENT_BOTTOM)
-    cx, cy = x + size * 0.5, y + size * 0.56
+    small = size < 20
+    cx, cy = x + size * 0.5, y + size * (0.62 if small else 0.56)
     white = (255, 255, 255)
-    c.fill(cx - size * 0.09, cy - size * 0.09, size * 0.18, size * 0.18, white, kind="ellipse")
+    dot = size * (0.12 if small else 0.09)
+    c.fill(cx - dot, cy - dot, 2 * dot, 2 * dot, white, kind="ellipse")
     below = [c._shape_mask(x, cy + size * 0.02, size, size, 0)]
-    for radius in (0.23, 0.37):
+    for radius in ((0.36,) if small else (0.23, 0.37)):
         r = size * radius
-        c.ring(cx - r, cy - r, 2 * r, 2 * r, white, width=max(1.0, size * 0.075),
-               kind="ellipse", cut=below)
+        c.ring(cx - r, cy - r, 2 * r, 2 * r, white,
+               width=max(1.0, size * (0.11 if small else 0.075)), kind="ellipse", cut=below)
 
 
 def main_background(c, state, caption):

@@ -10,17 +10,21 @@ def _caption_colour(state):
     return {"hover": T.TEXT_BRIGHT, "disabled": T.TEXT_FAINT}.get(state, T.TEXT)
 
 
-def button_face(c, state, radius, primary=False, x=0, y=0, w=None, h=None, cut=None):
-    """A raised rounded button: gradient body, 1-pixel edge, light top line; pressed sinks."""
+def button_face(c, state, radius, primary=False, x=0, y=0, w=None, h=None, cut=None,
+                inner_cut=None):
+    """A raised rounded button: gradient body, 1-pixel edge, light top line; pressed sinks.
+    `cut` removes shapes from the button; `inner_cut` (the same shapes one pixel larger) lets
+    the edge run along the cut too."""
     w = c.width if w is None else w
     h = c.height if h is None else h
     top, bottom, edge = (T.accented if primary else T.raised)(state)
     c.fill(x, y, w, h, edge, radius, cut=cut)
-    c.fill(x + 1, y + 1, w - 2, h - 2, top, radius - 1, bottom=bottom, cut=cut)
+    c.fill(x + 1, y + 1, w - 2, h - 2, top, radius - 1, bottom=bottom, cut=inner_cut or cut)
     if state == "pressed":
-        c.hline(x + radius, y + 1, w - 2 * radius, T.SHADOW)
+        line = T.SHADOW
     else:
-        c.hline(x + radius, y + 1, w - 2 * radius, T.HIGHLIGHT if not primary else (255, 255, 255, 60))
+        line = (255, 255, 255, 60) if primary else T.HIGHLIGHT
+    c.fill(x + radius, y + 1, w - 2 * radius, 1, line, cut=inner_cut or cut)
 
 
 def push_button(c, state, caption, primary):
@@ -123,15 +127,14 @@ def output_size(corner):
         # Centre of the indicator (45 x 45 at 638, 634) in this button's coordinates.
         cx = 141.5 if left else -2.5
         cy = 44.5 if top else -2.5
-        hole = c.circle_mask(cx, cy, 26.5)
+        hole = [c.circle_mask(cx, cy, 26.5)]
+        inner_hole = [c.circle_mask(cx, cy, 27.5)]
         if state == "checked":
-            c.fill(0, 0, c.width, c.height, T.ACCENT, 6, cut=[hole])
-            c.fill(1, 1, c.width - 2, c.height - 2, (72, 10, 18), 5, bottom=(44, 8, 13), cut=[hole])
-            c.ring(0, 0, c.width, c.height, T.ACCENT, 6, cut=[hole])
+            c.fill(0, 0, c.width, c.height, T.ACCENT, 6, cut=hole)
+            c.fill(1, 1, c.width - 2, c.height - 2, (72, 10, 18), 5, bottom=(44, 8, 13),
+                   cut=inner_hole)
         else:
-            button_face(c, state, 6, cut=[hole])
-        # The ring around the hole keeps the cut edge crisp against the indicator.
-        c.ring(cx - 26.5, cy - 26.5, 53, 53, (0, 0, 0, 80), kind="ellipse")
+            button_face(c, state, 6, cut=hole, inner_cut=inner_hole)
         shift = PRESSED_SHIFT if state == "pressed" else 0
         x = 14 if left else c.width - 14
         anchor = "l" if left else "r"
