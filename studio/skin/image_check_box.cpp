@@ -4,6 +4,10 @@
 #include <cwchar>
 
 #include "skin_defs.h"
+#include "skin_ids.h"
+
+const std::array<UINT, 6> CImageCheckBox2::kImageIds{IDB_MARQUEE_HOVER,   IDB_MARQUEE_NORMAL,         IDB_MARQUEE_PRESSED,
+                                                     IDB_MARQUEE_CHECKED_HOVER, IDB_MARQUEE_CHECKED, IDB_MARQUEE_CHECKED_PRESSED};
 
 CImageCheckBox::CImageCheckBox(SkinImagePtr uncheckedNormal, SkinImagePtr uncheckedHover,
                                SkinImagePtr uncheckedPressed, SkinImagePtr checkedNormal, SkinImagePtr checkedHover,

@@ -54,7 +54,7 @@ class CImageCheckBox2 : public CImageWnd {
   int m_nChecked = 0;
   static constexpr RECT kCheckSquare{0, 0, 14, 14};
   // Unchecked hover, normal, pressed; checked hover, normal, pressed.
-  static constexpr std::array<UINT, 6> kImageIds{318, 319, 317, 322, 320, 321};
+  static const std::array<UINT, 6> kImageIds;
   static bool InCheckSquare(CPoint point);
 
  protected:

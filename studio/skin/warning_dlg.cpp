@@ -1,15 +1,19 @@
 #include "warning_dlg.h"
 
+#include "resource.h"
+#include "skin_ids.h"
+
+
 BEGIN_MESSAGE_MAP(CWarningDlg, CTransparentDlg)
   ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-CWarningDlg::CWarningDlg(CWnd* pParentWnd) : CTransparentDlg(kTemplateId, pParentWnd) {}
+CWarningDlg::CWarningDlg(CWnd* pParentWnd) : CTransparentDlg(IDD_WARNING, pParentWnd) {}
 
 int CWarningDlg::OnCreate(LPCREATESTRUCT) {
-  SetBackground(kBackgroundId);
-  m_ok.LoadImages(341, 342, 343);
-  m_cancel.LoadImages(335, 336, 337);
+  SetBackground(IDB_WARNING_BACKGROUND);
+  m_ok.LoadImages(IDB_WARNING_OK_NORMAL, IDB_WARNING_OK_HOVER, IDB_WARNING_OK_PRESSED);
+  m_cancel.LoadImages(IDB_WARNING_CANCEL_NORMAL, IDB_WARNING_CANCEL_HOVER, IDB_WARNING_CANCEL_PRESSED);
   AddComposedChild(&m_ok);
   AddComposedChild(&m_cancel);
   return 0;

@@ -8,8 +8,6 @@ class CWarningDlg : public CTransparentDlg {
  public:
   explicit CWarningDlg(CWnd* pParentWnd = nullptr);
 
-  static constexpr UINT kTemplateId = 287;
-  static constexpr UINT kBackgroundId = 344;
   static constexpr RECT kOkRect{150, 60, 150 + 62, 60 + 22};
   static constexpr RECT kCancelRect{220, 60, 220 + 62, 60 + 22};
   // Where the box opens, from its parent's top-left corner.

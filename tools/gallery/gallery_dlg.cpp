@@ -5,6 +5,7 @@
 #include "gallery_ids.h"
 #include "gallery_log.h"
 #include "skin_defs.h"
+#include "skin_ids.h"
 #include "warning_dlg.h"
 
 namespace {
@@ -58,15 +59,17 @@ void CLoggedDlg::LogRadios() {
 
 BEGIN_MESSAGE_MAP(CCompanionDlg, CLoggedDlg)
   ON_WM_CREATE()
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_COMPANION_SPEED, IDC_COMPANION_SIZE, &CCompanionDlg::OnRadio)
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_GALLERY_COMPANION_SPEED, IDC_GALLERY_COMPANION_SIZE, &CCompanionDlg::OnRadio)
 END_MESSAGE_MAP()
 
-CCompanionDlg::CCompanionDlg() : CLoggedDlg(IDD_COMPANION) {}
+CCompanionDlg::CCompanionDlg() : CLoggedDlg(IDD_GALLERY_COMPANION) {}
 
 int CCompanionDlg::OnCreate(LPCREATESTRUCT) {
-  SetBackground(355);
-  m_speed.SetImages(310, 310, 310, 311, 311, 311);
-  m_size.SetImages(229, 228, 227, 230, 230, 230);
+  SetBackground(IDB_CHANNEL_BACKGROUND);
+  m_speed.SetImages(IDB_SPEED_SLOW, IDB_SPEED_SLOW, IDB_SPEED_SLOW, IDB_SPEED_SLOW_CHECKED, IDB_SPEED_SLOW_CHECKED,
+                    IDB_SPEED_SLOW_CHECKED);
+  m_size.SetImages(IDB_OUTPUT_720P_NORMAL, IDB_OUTPUT_720P_HOVER, IDB_OUTPUT_720P_PRESSED, IDB_OUTPUT_720P_CHECKED,
+                   IDB_OUTPUT_720P_CHECKED, IDB_OUTPUT_720P_CHECKED);
   m_size.m_imageRect = {0, 0, 139, 42};
   AddComposedChild(&m_speed);
   AddComposedChild(&m_size);
@@ -74,8 +77,8 @@ int CCompanionDlg::OnCreate(LPCREATESTRUCT) {
 }
 
 void CCompanionDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_COMPANION_SPEED, m_speed);
-  DDX_Control(pDX, IDC_COMPANION_SIZE, m_size);
+  DDX_Control(pDX, IDC_GALLERY_COMPANION_SPEED, m_speed);
+  DDX_Control(pDX, IDC_GALLERY_COMPANION_SIZE, m_size);
 }
 
 BOOL CCompanionDlg::OnInitDialog() {
@@ -105,29 +108,34 @@ BEGIN_MESSAGE_MAP(CGalleryDlg, CLoggedDlg)
   ON_MESSAGE(UM_SKIN_CLICK, &CGalleryDlg::OnSkinClick)
   ON_MESSAGE(UM_SKIN_REDRAW, &CGalleryDlg::OnSkinRedrawLogged)
   ON_MESSAGE(UM_OPEN_WARNING, &CGalleryDlg::OnOpenWarning)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_SIZE_1080, IDC_SIZE_720, &CGalleryDlg::OnRadio)
-  ON_CONTROL_RANGE(BN_CLICKED, IDC_SPEED_SLOW, IDC_SPEED_FAST, &CGalleryDlg::OnRadio)
-  ON_BN_CLICKED(IDC_MARQUEE_BOX, &CGalleryDlg::OnMarquee)
-  ON_BN_CLICKED(IDC_LINK_LABEL, &CGalleryDlg::OnLink)
-  ON_BN_CLICKED(IDC_WARNING_BUTTON, &CGalleryDlg::OnWarningButton)
-  ON_BN_CLICKED(IDC_CLOSE_BUTTON, &CGalleryDlg::OnClose)
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_GALLERY_SIZE_1080, IDC_GALLERY_SIZE_720, &CGalleryDlg::OnRadio)
+  ON_CONTROL_RANGE(BN_CLICKED, IDC_GALLERY_SPEED_SLOW, IDC_GALLERY_SPEED_FAST, &CGalleryDlg::OnRadio)
+  ON_BN_CLICKED(IDC_GALLERY_MARQUEE_BOX, &CGalleryDlg::OnMarquee)
+  ON_BN_CLICKED(IDC_GALLERY_LINK_LABEL, &CGalleryDlg::OnLink)
+  ON_BN_CLICKED(IDC_GALLERY_WARNING_BUTTON, &CGalleryDlg::OnWarningButton)
+  ON_BN_CLICKED(IDC_GALLERY_CLOSE_BUTTON, &CGalleryDlg::OnClose)
 END_MESSAGE_MAP()
 
 CGalleryDlg::CGalleryDlg(bool openWarning, bool withCompanion)
     : CLoggedDlg(IDD_GALLERY), m_bOpenWarning(openWarning), m_bWithCompanion(withCompanion) {}
 
 int CGalleryDlg::OnCreate(LPCREATESTRUCT) {
-  SetBackground(151);
-  m_close.LoadImages(214, 213, 212);
-  m_warning.LoadImages(304, 305, 306);
+  SetBackground(IDB_MAIN_BACKGROUND);
+  m_close.LoadImages(IDB_MAIN_CLOSE_NORMAL, IDB_MAIN_CLOSE_HOVER, IDB_MAIN_CLOSE_PRESSED);
+  m_warning.LoadImages(IDB_DIALOG_OK_NORMAL, IDB_DIALOG_OK_HOVER, IDB_DIALOG_OK_PRESSED);
   m_marquee.LoadImages();
   m_marquee.SetLabel(L"Scroll the text (marquee)");
-  m_size1080.SetImages(217, 216, 215, 218, 218, 218);
-  m_size720.SetImages(229, 228, 227, 230, 230, 230);
+  m_size1080.SetImages(IDB_OUTPUT_1080P_NORMAL, IDB_OUTPUT_1080P_HOVER, IDB_OUTPUT_1080P_PRESSED,
+                       IDB_OUTPUT_1080P_CHECKED, IDB_OUTPUT_1080P_CHECKED, IDB_OUTPUT_1080P_CHECKED);
+  m_size720.SetImages(IDB_OUTPUT_720P_NORMAL, IDB_OUTPUT_720P_HOVER, IDB_OUTPUT_720P_PRESSED, IDB_OUTPUT_720P_CHECKED,
+                      IDB_OUTPUT_720P_CHECKED, IDB_OUTPUT_720P_CHECKED);
   m_size1080.m_imageRect = m_size720.m_imageRect = {0, 0, 139, 42};
-  m_speedSlow.SetImages(310, 310, 310, 311, 311, 311);
-  m_speedMiddle.SetImages(314, 314, 314, 315, 315, 315);
-  m_speedFast.SetImages(312, 312, 312, 313, 313, 313);
+  m_speedSlow.SetImages(IDB_SPEED_SLOW, IDB_SPEED_SLOW, IDB_SPEED_SLOW, IDB_SPEED_SLOW_CHECKED, IDB_SPEED_SLOW_CHECKED,
+                        IDB_SPEED_SLOW_CHECKED);
+  m_speedMiddle.SetImages(IDB_SPEED_MEDIUM, IDB_SPEED_MEDIUM, IDB_SPEED_MEDIUM, IDB_SPEED_MEDIUM_CHECKED,
+                          IDB_SPEED_MEDIUM_CHECKED, IDB_SPEED_MEDIUM_CHECKED);
+  m_speedFast.SetImages(IDB_SPEED_FAST, IDB_SPEED_FAST, IDB_SPEED_FAST, IDB_SPEED_FAST_CHECKED, IDB_SPEED_FAST_CHECKED,
+                        IDB_SPEED_FAST_CHECKED);
   m_label.SetText(L"Channel settings");
   m_label.SetFont(11);
   m_link.SetText(L"How to get Stream Key?");
@@ -143,16 +151,16 @@ int CGalleryDlg::OnCreate(LPCREATESTRUCT) {
 }
 
 void CGalleryDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_CLOSE_BUTTON, m_close);
-  DDX_Control(pDX, IDC_WARNING_BUTTON, m_warning);
-  DDX_Control(pDX, IDC_MARQUEE_BOX, m_marquee);
-  DDX_Control(pDX, IDC_SIZE_1080, m_size1080);
-  DDX_Control(pDX, IDC_SIZE_720, m_size720);
-  DDX_Control(pDX, IDC_SPEED_SLOW, m_speedSlow);
-  DDX_Control(pDX, IDC_SPEED_MIDDLE, m_speedMiddle);
-  DDX_Control(pDX, IDC_SPEED_FAST, m_speedFast);
-  DDX_Control(pDX, IDC_PLAIN_LABEL, m_label);
-  DDX_Control(pDX, IDC_LINK_LABEL, m_link);
+  DDX_Control(pDX, IDC_GALLERY_CLOSE_BUTTON, m_close);
+  DDX_Control(pDX, IDC_GALLERY_WARNING_BUTTON, m_warning);
+  DDX_Control(pDX, IDC_GALLERY_MARQUEE_BOX, m_marquee);
+  DDX_Control(pDX, IDC_GALLERY_SIZE_1080, m_size1080);
+  DDX_Control(pDX, IDC_GALLERY_SIZE_720, m_size720);
+  DDX_Control(pDX, IDC_GALLERY_SPEED_SLOW, m_speedSlow);
+  DDX_Control(pDX, IDC_GALLERY_SPEED_MIDDLE, m_speedMiddle);
+  DDX_Control(pDX, IDC_GALLERY_SPEED_FAST, m_speedFast);
+  DDX_Control(pDX, IDC_GALLERY_PLAIN_LABEL, m_label);
+  DDX_Control(pDX, IDC_GALLERY_LINK_LABEL, m_link);
 }
 
 void CGalleryDlg::PlaceWindowedControls() {
@@ -171,22 +179,30 @@ void CGalleryDlg::PlaceWindowedControls() {
 void CGalleryDlg::CreateWindowlessControls() {
   AddWindowlessControl(std::make_unique<CImageStatic>(L"Control gallery", -1, kTitle, m_hWnd, kSkinButtonCaptionColor,
                                                       18.0f, 36.0f, 40.0f, 400.0f, 30.0f));
-  AddWindowlessControl(std::make_unique<CImageButton>(L"", 0, Skin(235), Skin(234), Skin(233), kAddButton, m_hWnd,
+  AddWindowlessControl(std::make_unique<CImageButton>(L"", 0, Skin(IDB_ADD_NORMAL), Skin(IDB_ADD_HOVER), Skin(IDB_ADD_PRESSED), kAddButton, m_hWnd,
                                                       12.0f, nullptr, 36.0f, 627.0f, 91.0f, 24.0f, 36.0f, 627.0f,
                                                       91.0f, 24.0f));
   // A toggle item as the settings menu has it (its mark sits at 6, 6 of the owner).
-  AddWindowlessControl(std::make_unique<CImageButton>(L"Disable Windows Areo", -1, Skin(278), Skin(280), Skin(277),
-                                                      kToggleButton, m_hWnd, 11.0f, Skin(350), 150.0f, 664.0f, 150.0f,
+  AddWindowlessControl(std::make_unique<CImageButton>(L"Disable Windows Areo", -1, Skin(IDB_POPUP_ITEM_NORMAL), Skin(IDB_POPUP_ITEM_HOVER),
+                                                      Skin(IDB_POPUP_ITEM_PRESSED),
+                                                      kToggleButton, m_hWnd, 11.0f, Skin(IDB_POPUP_CHECK), 150.0f, 664.0f, 150.0f,
                                                       22.0f, 170.0f, 667.0f, 150.0f, 22.0f));
-  AddWindowlessControl(std::make_unique<CImageButton>(L"", 0, Skin(242), Skin(241), Skin(240), 5, m_hWnd, 12.0f,
+  AddWindowlessControl(std::make_unique<CImageButton>(L"", 0, Skin(IDB_REMOVE_NORMAL), Skin(IDB_REMOVE_HOVER), Skin(IDB_REMOVE_PRESSED), 5, m_hWnd, 12.0f,
                                                       nullptr, 36.0f, 664.0f, 91.0f, 24.0f, 36.0f, 664.0f, 91.0f,
                                                       24.0f));
   m_pMuteBox = static_cast<CImageCheckBox*>(AddWindowlessControl(std::make_unique<CImageCheckBox>(
-      Skin(247), Skin(247), Skin(244), Skin(246), Skin(246), Skin(245), kMuteBox, m_hWnd, 362.0f, 614.0f, 36.0f, 38.0f)));
+      Skin(IDB_MICROPHONE_LIVE), Skin(IDB_MICROPHONE_LIVE), Skin(IDB_MICROPHONE_LIVE_PRESSED),
+      Skin(IDB_MICROPHONE_MUTED), Skin(IDB_MICROPHONE_MUTED), Skin(IDB_MICROPHONE_MUTED_PRESSED), kMuteBox, m_hWnd, 362.0f, 614.0f, 36.0f, 38.0f)));
+  auto hd = std::make_unique<CImageCheckBox>(Skin(IDB_HD_INDICATOR_OFF), Skin(IDB_HD_INDICATOR_OFF),
+                                             Skin(IDB_HD_INDICATOR_OFF), Skin(IDB_HD_INDICATOR_ON),
+                                             Skin(IDB_HD_INDICATOR_ON), Skin(IDB_HD_INDICATOR_ON), kHdIndicator, m_hWnd,
+                                             638.0f, 634.0f, 45.0f, 45.0f);
+  hd->SetCheck(1);
+  AddWindowlessControl(std::move(hd));
   m_pVolume = static_cast<CImageSlider*>(AddWindowlessControl(std::make_unique<CImageSlider>(
-      Skin(262), Skin(263), Skin(265), Skin(264), kVolumeSlider, m_hWnd, 405.0f, 624.0f, 102.0f, 21.0f)));
+      Skin(IDB_SLIDER_TRACK), Skin(IDB_SLIDER_FILLED_TRACK), Skin(IDB_SLIDER_THUMB), Skin(IDB_SLIDER_THUMB_DISABLED), kVolumeSlider, m_hWnd, 405.0f, 624.0f, 102.0f, 21.0f)));
   m_pVolume->SetValue(0.5f);
-  auto disabled = std::make_unique<CImageSlider>(Skin(262), Skin(263), Skin(265), Skin(264), kDisabledSlider, m_hWnd,
+  auto disabled = std::make_unique<CImageSlider>(Skin(IDB_SLIDER_TRACK), Skin(IDB_SLIDER_FILLED_TRACK), Skin(IDB_SLIDER_THUMB), Skin(IDB_SLIDER_THUMB_DISABLED), kDisabledSlider, m_hWnd,
                                                  405.0f, 671.0f, 102.0f, 21.0f);
   disabled->SetValue(0.3f);
   disabled->SetDisabled(true);
@@ -204,7 +220,7 @@ BOOL CGalleryDlg::OnInitDialog() {
   m_size1080.SetCheck(1);
   if (m_bWithCompanion) {
     m_companion = std::make_unique<CCompanionDlg>();
-    m_companion->Create(IDD_COMPANION, this);
+    m_companion->Create(IDD_GALLERY_COMPANION, this);
     m_companion->ShowWindow(SW_SHOWNOACTIVATE);
   }
   Compose();
@@ -253,9 +269,9 @@ void CGalleryDlg::OnRadio(UINT id) {
   LogRadios();
 }
 
-void CGalleryDlg::OnMarquee() { GalleryLog().Line("command %d checked=%d", IDC_MARQUEE_BOX, m_marquee.m_nChecked); }
+void CGalleryDlg::OnMarquee() { GalleryLog().Line("command %d checked=%d", IDC_GALLERY_MARQUEE_BOX, m_marquee.m_nChecked); }
 
-void CGalleryDlg::OnLink() { GalleryLog().Line("command %d", IDC_LINK_LABEL); }
+void CGalleryDlg::OnLink() { GalleryLog().Line("command %d", IDC_GALLERY_LINK_LABEL); }
 
 void CGalleryDlg::OnWarningButton() { OnOpenWarning(0, 0); }
 

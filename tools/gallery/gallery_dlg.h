@@ -49,6 +49,7 @@ class CGalleryDlg : public CLoggedDlg {
   static constexpr int kAddButton = 4;
   static constexpr int kToggleButton = 18;
   static constexpr int kMuteBox = 7;
+  static constexpr int kHdIndicator = 2;
   static constexpr int kVolumeSlider = 14;
   static constexpr int kDisabledSlider = 15;
   static constexpr int kTitle = 30;

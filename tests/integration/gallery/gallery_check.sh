@@ -61,8 +61,10 @@ wait_for "^compose gallery"
 
 echo "== the composed screen shows the background"
 import -window root -depth 8 "rgb:$work/rest.rgb"
-python3 "$here/pixels.py" expect "$work/rest.rgb" 1920 1080 720 320 "$images/151.png:20:20" \
-  || fail "the screen does not show the background image"
+for point in "720 320" "51 38"; do
+  python3 "$here/pixels.py" expect "$work/rest.rgb" 1920 1080 $point "$images/151.png:20:20" \
+    || fail "the screen does not show the background image at $point"
+done
 
 echo "== a real pointer move shows the button's hover look"
 python3 "$here/pixels.py" differ "$images/234.png" 10 4 "$images/235.png" 10 4 \

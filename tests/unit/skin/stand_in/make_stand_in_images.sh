@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the gallery's stand-in skin images (flat, one colour per look) with ImageMagick, at
-# the skin's ids and sizes. They serve until the studio's own skin replaces them; the PNGs
+# Draws the skin tests' stand-in images (flat, one colour per look) with ImageMagick, at
+# the skin's ids and sizes, so the tests know every pixel the composition must give. The PNGs
 # are committed, the build never runs this.
 set -euo pipefail
 cd "$(dirname "$0")/images"
