@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "afx_layered.h"
+#include "image_check_box.h"
 #include "image_radio.h"
+#include "image_slider.h"
+#include "image_static2.h"
 #include "skin_defs.h"
 #include "skin_test_ids.h"
 #include "transparent_dlg.h"
@@ -52,6 +55,42 @@ TEST(SkinFont, AMissingFamilyFallsBackToAnInstalledSansSerif) {
   auto underlined = MakeSkinFont(L"No Such Family At All", 10, Gdiplus::FontStyleUnderline, Gdiplus::UnitPoint);
   ASSERT_TRUE(underlined->IsAvailable());
   EXPECT_EQ(underlined->GetStyle(), Gdiplus::FontStyleUnderline);
+}
+
+TEST(SkinDrawing, ADisabledCheckBoxDrawsItsUncheckedImageAtThirtyPercent) {
+  CLayeredSurface surface;
+  ASSERT_TRUE(surface.Create(40, 40));
+  CImageCheckBox box(LoadSkinImage(247), LoadSkinImage(247), LoadSkinImage(244), LoadSkinImage(246),
+                     LoadSkinImage(246), LoadSkinImage(245), 7, nullptr, 0, 0, 36, 38);
+  box.SetCheck(1);
+  box.Draw(*surface.BeginFrame());
+  EXPECT_EQ(surface.PixelAt(18, 18), Opaque(0xe0463c));  // checked normal
+  box.SetDisabled(true);
+  box.Draw(*surface.BeginFrame());
+  const uint32_t pixel = surface.PixelAt(18, 18);
+  EXPECT_NEAR(static_cast<int>(pixel >> 24), 77, 2);  // 255 x 0.3
+  // Premultiplied unchecked normal (0x3a4456) at that alpha, whatever the checked state.
+  EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xFF), 0x3a * 77 / 255, 2);
+  EXPECT_NEAR(static_cast<int>(pixel & 0xFF), 0x56 * 77 / 255, 2);
+}
+
+TEST(SkinDrawing, TheSliderFillsUpToItsValueAndNotWhenDisabled) {
+  CLayeredSurface surface;
+  ASSERT_TRUE(surface.Create(120, 40));
+  CImageSlider slider(LoadSkinImage(262), LoadSkinImage(263), LoadSkinImage(265), LoadSkinImage(264), 14, nullptr,
+                      0, 0, 102, 21);
+  slider.SetValue(0.5f);
+  slider.Draw(*surface.BeginFrame());
+  constexpr uint32_t kTrack = Opaque(0x2a3140), kFilled = Opaque(0x38b0e0);
+  EXPECT_EQ(surface.PixelAt(40, 10), kFilled);
+  EXPECT_EQ(surface.PixelAt(60, 10), kTrack);
+  EXPECT_EQ(surface.PixelAt(51, 24), Opaque(0xf0f0f0));  // the thumb hangs below, centred
+  slider.SetValue(7);                                     // clamped to 1
+  EXPECT_FLOAT_EQ(slider.m_fValue, 1);
+  slider.SetDisabled(true);
+  slider.Draw(*surface.BeginFrame());
+  EXPECT_EQ(surface.PixelAt(40, 10), kTrack);
+  EXPECT_EQ(surface.PixelAt(100, 24), Opaque(0x606060));  // the disabled thumb
 }
 
 // A skinned dialog with two plain windowed children and a radio; counts its compositions.
@@ -177,6 +216,26 @@ TEST_F(SkinDialog, APressedRadioIsCheckedAndDrawnChecked) {
   EXPECT_EQ(dialog.radio.GetCheck(), 1);
   EXPECT_EQ(dialog.Pixel(20, 65), kChecked);
   EXPECT_EQ(dialog.clicked, std::vector<UINT>{IDC_RADIO_CHILD});
+}
+
+TEST_F(SkinDialog, OnlyALinkLabelChangesItsFontWhileThePointerRestsOnIt) {
+  // The labels outlive every composition of the dialog that lists them.
+  CImageStatic2 labels[2];
+  for (int mode : {CImageStatic2::kModePlain, CImageStatic2::kModeLink}) {
+    HWND button = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | BS_PUSHBUTTON, 10, 80, 100, 12, dialog.m_hWnd,
+                                    nullptr, nullptr, nullptr);
+    CImageStatic2& label = labels[mode == CImageStatic2::kModeLink ? 1 : 0];
+    ASSERT_TRUE(label.SubclassWindow(button));
+    label.m_nMode = mode;
+    dialog.AddComposedChild(&label);
+    const int start = dialog.compositions;
+    label.SendMessage(WM_MOUSEHOVER, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(label.IsShowingLinkFont(), mode == CImageStatic2::kModeLink);
+    label.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(label.IsShowingLinkFont());
+    // A link recomposes on hover and on leave; a plain label has no look to change.
+    EXPECT_EQ(dialog.compositions - start, mode == CImageStatic2::kModeLink ? 2 : 0);
+  }
 }
 
 TEST(SkinDialogBackground, AFailedBackgroundComposesTheChildrenOnATransparentSurface) {
