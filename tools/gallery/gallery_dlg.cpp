@@ -224,6 +224,7 @@ BOOL CGalleryDlg::OnInitDialog() {
     m_companion->ShowWindow(SW_SHOWNOACTIVATE);
   }
   Compose();
+  LogRadios();
   CRect rect;
   GetWindowRect(&rect);
   GalleryLog().Line("ready gallery %d %d", rect.left, rect.top);

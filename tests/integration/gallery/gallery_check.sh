@@ -98,6 +98,10 @@ grep -q "^skin-click 7 shown=0 check=0$" "$log" || fail "the box did not show it
 grep -q "^set-check 7 shown=1$" "$log" || fail "SetCheck did not show the new state"
 
 echo "== a radio clears its group in every window and no other group"
+initial=$(grep "^radios" "$log" | head -1)
+for expected in 1043:1 1030:1 1041:0; do
+  [[ " $initial " == *" $expected "* ]] || fail "the radios start as '$initial' (wanted $expected)"
+done
 xdotool mousemove $(at 176 467) click 1
 wait_for "^command 1041"
 radios=$(grep "^radios" "$log" | tail -1)
