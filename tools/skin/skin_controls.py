@@ -222,7 +222,7 @@ def slider_thumb(c, state, caption):
 def layer_icon(c, state, caption):
     """The eye beside each layer row: open when the layer is shown, closed when hidden."""
     visible = state == "checked"
-    colour = T.TEXT if visible else T.TEXT_FAINT
+    colour = T.TEXT if visible else T.TEXT_DIM
     cx, cy = 7.5, 8
     if visible:
         c.ring(1, 4, 13, 8, colour, width=1.2, kind="ellipse")
