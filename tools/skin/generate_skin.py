@@ -52,6 +52,7 @@ PAINTERS = {
     "secondary_button": C.secondary_button,
     "tool_button": C.tool_button,
     "menubar_button": C.menubar_button,
+    "menubar_button_shown_48": C.shown_at_width(48, C.menubar_button),
     "menubar_separator": C.menubar_separator,
     "output_size_top_left": C.output_size("top_left"),
     "output_size_top_right": C.output_size("top_right"),
