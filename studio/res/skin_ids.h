@@ -123,7 +123,7 @@
 #define IDB_MENU_SETTING_HOVER       346  // 48x17 menubar_button hover
 #define IDB_MENU_SETTING_NORMAL      347  // 48x17 menubar_button normal
 #define IDB_POPUP_CHECK              350  // 7x7 popup_check checked
-#define IDB_MENU_CHANNEL_HOVER       352  // 55x17 menubar_button hover
-#define IDB_MENU_CHANNEL_PRESSED     353  // 55x17 menubar_button pressed
-#define IDB_MENU_CHANNEL_NORMAL      354  // 55x17 menubar_button normal
+#define IDB_MENU_CHANNEL_HOVER       352  // 55x17 menubar_button_shown_48 hover
+#define IDB_MENU_CHANNEL_PRESSED     353  // 55x17 menubar_button_shown_48 pressed
+#define IDB_MENU_CHANNEL_NORMAL      354  // 55x17 menubar_button_shown_48 normal
 #define IDB_CHANNEL_BACKGROUND       355  // 387x190 channel_background normal

@@ -10,7 +10,7 @@ Writes, under studio/res/:
 The build never runs this: the outputs are committed. Run it after changing the table or a
 painter, look at the contact sheet, and commit the outputs with the change:
 
-  /usr/bin/python3 tools/skin/generate_skin.py [--sheet /tmp/skin_sheet.png]
+  /usr/bin/python3 tools/skin/generate_skin.py [--sheet /tmp/skin_sheet.png] [--mockups /tmp]
 """
 
 import argparse
@@ -26,6 +26,7 @@ import skin_backgrounds as B  # noqa: E402
 import skin_controls as C  # noqa: E402
 from skin_canvas import Canvas  # noqa: E402
 from skin_icon import draw_icon  # noqa: E402
+from skin_mockups import write_mockups  # noqa: E402
 from skin_sheet import contact_sheet  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -51,6 +52,7 @@ PAINTERS = {
     "secondary_button": C.secondary_button,
     "tool_button": C.tool_button,
     "menubar_button": C.menubar_button,
+    "menubar_button_shown_48": C.shown_at_width(48, C.menubar_button),
     "menubar_separator": C.menubar_separator,
     "output_size_top_left": C.output_size("top_left"),
     "output_size_top_right": C.output_size("top_right"),
@@ -131,6 +133,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--sheet", help="also write a contact sheet of every picture here")
+    parser.add_argument("--mockups", help="also write window mock-ups into this folder")
     parser.add_argument("--only", type=int, nargs="*", help="draw only these ids")
     args = parser.parse_args()
 
@@ -150,6 +153,8 @@ def main():
         icons = []
     if args.sheet:
         contact_sheet(drawn, icons).save(args.sheet)
+    if args.mockups and not args.only:
+        write_mockups({row["id"]: picture for row, picture in drawn}, args.mockups)
     print(f"drew {len(drawn)} pictures")
 
 

@@ -1,7 +1,9 @@
 """Painters of the control pictures: each takes (canvas, state, caption) and draws one look."""
 
+from PIL import Image
+
 import skin_theme as T
-from skin_canvas import mix
+from skin_canvas import Canvas
 
 PRESSED_SHIFT = 1  # captions and glyphs move one pixel down while pressed
 
@@ -222,7 +224,7 @@ def slider_thumb(c, state, caption):
 def layer_icon(c, state, caption):
     """The eye beside each layer row: open when the layer is shown, closed when hidden."""
     visible = state == "checked"
-    colour = T.TEXT if visible else T.TEXT_FAINT
+    colour = T.TEXT if visible else T.TEXT_DIM
     cx, cy = 7.5, 8
     if visible:
         c.ring(1, 4, 13, 8, colour, width=1.2, kind="ellipse")
@@ -341,3 +343,17 @@ def speed_radio(c, state, caption):
     if checked:
         c.fill(3.5, 4.5, 6, 6, T.ACCENT_TOP, bottom=T.ACCENT_BOTTOM, kind="ellipse")
     c.text(18, 8, caption, T.TEXT_BRIGHT if checked else T.TEXT_DIM, 12, "regular", anchor="lm")
+
+
+def shown_at_width(shown_width, painter):
+    """For a picture that its window stretches into a narrower slot: draw for the slot's
+    width, then widen the picture to its own size, so the window's squeeze gives the drawn
+    proportions back (the Channel item is 55 pixels wide and shown 48 wide)."""
+
+    def paint(c, state, caption):
+        slot = Canvas(shown_width, c.height)
+        painter(slot, state, caption)
+        widened = slot.finish().convert("RGBa").resize((c.width, c.height), Image.LANCZOS)
+        c.paste(widened.convert("RGBA"), 0, 0)
+
+    return paint

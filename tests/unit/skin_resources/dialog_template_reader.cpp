@@ -14,7 +14,7 @@ class Reader {
 
   template <typename T>
   bool Read(T& value) {
-    if (m_size - m_offset < sizeof(T) || m_offset > m_size) return false;
+    if (m_offset > m_size || m_size - m_offset < sizeof(T)) return false;
     std::memcpy(&value, m_data + m_offset, sizeof(T));
     m_offset += sizeof(T);
     return true;
