@@ -170,7 +170,7 @@ TEST(GraphTest, FilterAndPinInformation) {
   ASSERT_EQ(source->QueryFilterInfo(&info), S_OK);
   EXPECT_STREQ(info.achName, L"My Source");
   ComPtr<IFilterGraph> graphOfFilter;
-  graphOfFilter.Attach(info.pGraph);
+  graphOfFilter = Adopt(info.pGraph);
   ComPtr<IFilterGraph> graphItself;
   g.graph.As(&graphItself);
   EXPECT_EQ(graphOfFilter.Get(), graphItself.Get());
