@@ -73,6 +73,10 @@ class StampRecorder : public ISampleGrabberCB {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_stamps;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stamps.clear();
+  }
   bool WaitFor(size_t count, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
       if (Stamps().size() >= count) return true;
@@ -241,6 +245,78 @@ TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
   EXPECT_GE(skipped, 10) << stamps[5].first;
   EXPECT_LE(skipped, 25) << stamps[5].first;
   for (size_t i = 6; i < stamps.size(); ++i) EXPECT_EQ(stamps[i].first, stamps[i - 1].second);
+}
+
+// Stamps that start at 0 and follow one another, one frame each.
+void ExpectConsecutiveFromZero(const std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>>& s,
+                               size_t count) {
+  ASSERT_GE(s.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(s[i].first, REFERENCE_TIME(i) * F) << i;
+    EXPECT_EQ(s[i].second, REFERENCE_TIME(i + 1) * F) << i;
+  }
+}
+
+TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZero) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
+  ComPtr<IPinFlowControl> flow;
+  ASSERT_EQ(FirstPin(g.camera.Get(), PINDIR_OUTPUT)
+                ->QueryInterface(IID_IPinFlowControl,
+                                 reinterpret_cast<void**>(flow.GetAddressOf())),
+            S_OK);
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(3, 10000));
+
+  // A synchronous block returns once the streaming thread has let go of the pin; the thread
+  // then waits to use it again, and the stop must still end it.
+  ASSERT_EQ(flow->Block(AM_PIN_FLOW_CONTROL_BLOCK, nullptr), S_OK);
+  const size_t beforeStop = g.recorder.Stamps().size();
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  EXPECT_EQ(g.recorder.Stamps().size(), beforeStop) << "a sample went out while blocked";
+  ASSERT_EQ(flow->Block(0, nullptr), S_OK);
+
+  g.recorder.Clear();
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(5, 10000));
+  g.control->Stop();
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), 5);
+}
+
+// At a thousand seconds a frame the first sample is due after a thousand seconds: the
+// camera fills it (the preview block shows it) and waits. Stopping must end that wait at
+// once; were it a plain sleep, Stop would not return before the test's time limit.
+TEST(Streaming, StopEndsTheWaitForAFrameThatIsNotYetDue) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ComPtr<IAMStreamConfig> config;
+  ASSERT_HRESULT_SUCCEEDED(FirstPin(g.camera.Get(), PINDIR_OUTPUT).As(&config));
+  constexpr REFERENCE_TIME kThousandSeconds = 1000 * 10000000LL;
+  VideoType slow(320, 240, 24, kThousandSeconds);
+  ASSERT_EQ(config->SetFormat(&slow.type), S_OK);
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
+
+  vexlo::SharedMapping block = vexlo::SharedMapping::OpenElseCreate(
+      vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
+  ASSERT_TRUE(block);
+  auto* preview = block.As<PreviewMemory>();
+  std::memset(preview, 0x5A, sizeof(BITMAPINFOHEADER));
+
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  for (int waited = 0; waited < 10000 && preview->Header.biSize != 40; waited += 10) Sleep(10);
+  ASSERT_EQ(preview->Header.biSize, 40u) << "the camera filled no sample";
+  EXPECT_EQ(preview->Header.biWidth, 320);
+
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  // The waiting sample goes out after the stop, to filters that have stopped already; if
+  // it reached the grabber at all, it is the only one and carries the first frame's stamps.
+  const auto stamps = g.recorder.Stamps();
+  EXPECT_LE(stamps.size(), 1u);
+  for (const auto& stamp : stamps) {
+    EXPECT_EQ(stamp.first, 0);
+    EXPECT_EQ(stamp.second, kThousandSeconds);
+  }
 }
 
 TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture) {
