@@ -147,12 +147,36 @@ struct CameraGraph {
     if (FAILED(hr)) control->Stop();
     return hr;
   }
+  // Connects pin to pin, runs, and waits for count samples at the grabber.
+  bool StreamDirect(size_t count) {
+    return SUCCEEDED(ConnectDirect()) && SUCCEEDED(Run()) && recorder.WaitFor(count, 10000);
+  }
 
   ComPtr<IGraphBuilder> graph;
   ComPtr<IMediaControl> control;
   ComPtr<IBaseFilter> camera, renderer, grabberFilter;
   ComPtr<ISampleGrabber> grabber;
   StampRecorder recorder;
+};
+
+// The preview block that the camera writes each filled frame to, its start marked so that
+// the first frame shows.
+struct MarkedPreview {
+  explicit MarkedPreview(size_t markedBytes)
+      : mapping(vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
+                                                     vexlo::kPreviewMemorySize)) {
+    if (!mapping) return;
+    memory = mapping.As<PreviewMemory>();
+    std::memset(memory, 0x5A, markedBytes);
+  }
+  // Waits until the camera wrote a frame's header; false after ten seconds.
+  bool WaitForFrame() {
+    for (int waited = 0; waited < 10000 && memory->Header.biSize != 40; waited += 10) Sleep(10);
+    return memory->Header.biSize == 40;
+  }
+
+  vexlo::SharedMapping mapping;
+  PreviewMemory* memory = nullptr;
 };
 
 // A window of this process in front, so that the system has a pointer to report.
@@ -207,18 +231,22 @@ std::vector<BYTE> ExpectedPicture(const BITMAPINFOHEADER& header, bool* pointerD
   return picture;
 }
 
+// Stamps that start at 0 and follow one another, one frame each.
+void ExpectConsecutiveFromZero(const std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>>& s,
+                               size_t count) {
+  ASSERT_GE(s.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(s[i].first, REFERENCE_TIME(i) * F) << i;
+    EXPECT_EQ(s[i].second, REFERENCE_TIME(i + 1) * F) << i;
+  }
+}
+
 TEST(Streaming, StampsConsecutiveFramesFromZero) {
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
-  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
-  ASSERT_HRESULT_SUCCEEDED(g.Run());
-  ASSERT_TRUE(g.recorder.WaitFor(12, 10000));
+  ASSERT_TRUE(g.StreamDirect(12));
   g.control->Stop();
-  const auto stamps = g.recorder.Stamps();
-  for (size_t i = 0; i < 12; ++i) {
-    EXPECT_EQ(stamps[i].first, REFERENCE_TIME(i) * F) << i;
-    EXPECT_EQ(stamps[i].second, REFERENCE_TIME(i + 1) * F) << i;
-  }
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), 12);
 }
 
 TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
@@ -247,27 +275,15 @@ TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
   for (size_t i = 6; i < stamps.size(); ++i) EXPECT_EQ(stamps[i].first, stamps[i - 1].second);
 }
 
-// Stamps that start at 0 and follow one another, one frame each.
-void ExpectConsecutiveFromZero(const std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>>& s,
-                               size_t count) {
-  ASSERT_GE(s.size(), count);
-  for (size_t i = 0; i < count; ++i) {
-    EXPECT_EQ(s[i].first, REFERENCE_TIME(i) * F) << i;
-    EXPECT_EQ(s[i].second, REFERENCE_TIME(i + 1) * F) << i;
-  }
-}
-
 TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZero) {
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
-  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
   ComPtr<IPinFlowControl> flow;
   ASSERT_EQ(FirstPin(g.camera.Get(), PINDIR_OUTPUT)
                 ->QueryInterface(IID_IPinFlowControl,
                                  reinterpret_cast<void**>(flow.GetAddressOf())),
             S_OK);
-  ASSERT_HRESULT_SUCCEEDED(g.Run());
-  ASSERT_TRUE(g.recorder.WaitFor(3, 10000));
+  ASSERT_TRUE(g.StreamDirect(3));
 
   // A synchronous block returns once the streaming thread has let go of the pin; the thread
   // then waits to use it again, and the stop must still end it.
@@ -296,17 +312,12 @@ TEST(Streaming, StopEndsTheWaitForAFrameThatIsNotYetDue) {
   VideoType slow(320, 240, 24, kThousandSeconds);
   ASSERT_EQ(config->SetFormat(&slow.type), S_OK);
   ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
-
-  vexlo::SharedMapping block = vexlo::SharedMapping::OpenElseCreate(
-      vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
-  ASSERT_TRUE(block);
-  auto* preview = block.As<PreviewMemory>();
-  std::memset(preview, 0x5A, sizeof(BITMAPINFOHEADER));
+  MarkedPreview preview(sizeof(BITMAPINFOHEADER));
+  ASSERT_TRUE(preview.memory);
 
   ASSERT_HRESULT_SUCCEEDED(g.Run());
-  for (int waited = 0; waited < 10000 && preview->Header.biSize != 40; waited += 10) Sleep(10);
-  ASSERT_EQ(preview->Header.biSize, 40u) << "the camera filled no sample";
-  EXPECT_EQ(preview->Header.biWidth, 320);
+  ASSERT_TRUE(preview.WaitForFrame()) << "the camera filled no sample";
+  EXPECT_EQ(preview.memory->Header.biWidth, 320);
 
   EXPECT_EQ(g.control->Stop(), S_OK);
   // The waiting sample goes out after the stop, to filters that have stopped already; if
@@ -329,15 +340,13 @@ TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture)
   ASSERT_EQ(config->SetFormat(&size.type), S_OK);
   ASSERT_HRESULT_SUCCEEDED(g.ConnectWithBuilder());
 
-  vexlo::SharedMapping block = vexlo::SharedMapping::OpenElseCreate(
-      vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
-  ASSERT_TRUE(block);
-  auto* preview = block.As<PreviewMemory>();
-  std::memset(preview, 0x5A, sizeof(BITMAPINFOHEADER) + 1000);
+  MarkedPreview marked(sizeof(BITMAPINFOHEADER) + 1000);
+  ASSERT_TRUE(marked.memory);
+  auto* preview = marked.memory;
 
   ASSERT_HRESULT_SUCCEEDED(g.Run());
   // Frames arrive in the preview block once the stream runs.
-  for (int waited = 0; waited < 10000 && preview->Header.biSize != 40; waited += 10) Sleep(10);
+  marked.WaitForFrame();
   Sleep(300);
   g.control->Stop();
 
