@@ -6,8 +6,8 @@
 // stamps every sample with frame times of the current rate, skips frames after a stall, and
 // fills each sample with the picture the composer draws.
 
-#include <dshow.h>
 #include <windows.h>
+#include <dshow.h>
 
 #include "ds_base.h"
 #include "fill_timing.h"

@@ -6,8 +6,8 @@
 // non-delegating unknown. The IUnknown methods of its interfaces (DECLARE_IUNKNOWN) go to
 // the owner, so an aggregated object is one COM identity with its outer object.
 
-#include <unknwn.h>
 #include <windows.h>
+#include <unknwn.h>
 #include <wrl/client.h>
 
 // Every COM pointer the framework and its filters keep or pass on is owned by a ComPtr.

@@ -181,8 +181,7 @@ TEST_F(VoidrendTest, IsOneFilterWithOneInputPin) {
   ASSERT_EQ(pin->QueryPinInfo(&info), S_OK);
   EXPECT_STREQ(info.achName, L"Input");
   EXPECT_EQ(info.dir, PINDIR_INPUT);
-  EXPECT_EQ(info.pFilter, voidrend.Get());
-  info.pFilter->Release();
+  EXPECT_EQ(Adopt(info.pFilter).Get(), voidrend.Get());
 
   ComPtr<IMemInputPin> input;
   ASSERT_EQ(pin.As(&input), S_OK);
