@@ -300,6 +300,28 @@ TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZer
   ExpectConsecutiveFromZero(g.recorder.Stamps(), 5);
 }
 
+// The grabber holds the third sample, and with it the camera's streaming thread inside its
+// delivery, while the graph stops: the stop completes once the delivery returns, and no
+// sample follows it.
+TEST(Streaming, StopWhileADeliveryIsHeldEndsTheStreamAfterIt) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  g.recorder.StallAt(3, 500);
+  ASSERT_TRUE(g.StreamDirect(3));  // the third sample is being held now
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  const size_t afterStop = g.recorder.Stamps().size();
+  EXPECT_EQ(afterStop, 3u);
+  FILTER_STATE state = State_Running;
+  EXPECT_EQ(g.camera->GetState(0, &state), S_OK);
+  EXPECT_EQ(state, State_Stopped);
+  // A new run starts the stream again from zero.
+  g.recorder.Clear();
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(3, 10000));
+  g.control->Stop();
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), 3);
+}
+
 // At a thousand seconds a frame the first sample is due after a thousand seconds: the
 // camera fills it (the preview block shows it) and waits. Stopping must end that wait at
 // once; were it a plain sleep, Stop would not return before the test's time limit.
