@@ -275,6 +275,15 @@ TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
   for (size_t i = 6; i < stamps.size(); ++i) EXPECT_EQ(stamps[i].first, stamps[i - 1].second);
 }
 
+// A stopped graph run again: its first count samples are stamped from zero again.
+void RunAgainAndExpectStampsFromZero(CameraGraph& g, size_t count) {
+  g.recorder.Clear();
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(count, 10000));
+  g.control->Stop();
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), count);
+}
+
 TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZero) {
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
@@ -293,11 +302,7 @@ TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZer
   EXPECT_EQ(g.recorder.Stamps().size(), beforeStop) << "a sample went out while blocked";
   ASSERT_EQ(flow->Block(0, nullptr), S_OK);
 
-  g.recorder.Clear();
-  ASSERT_HRESULT_SUCCEEDED(g.Run());
-  ASSERT_TRUE(g.recorder.WaitFor(5, 10000));
-  g.control->Stop();
-  ExpectConsecutiveFromZero(g.recorder.Stamps(), 5);
+  RunAgainAndExpectStampsFromZero(g, 5);
 }
 
 // The grabber holds the third sample, and with it the camera's streaming thread inside its
@@ -314,12 +319,7 @@ TEST(Streaming, StopWhileADeliveryIsHeldEndsTheStreamAfterIt) {
   FILTER_STATE state = State_Running;
   EXPECT_EQ(g.camera->GetState(0, &state), S_OK);
   EXPECT_EQ(state, State_Stopped);
-  // A new run starts the stream again from zero.
-  g.recorder.Clear();
-  ASSERT_HRESULT_SUCCEEDED(g.Run());
-  ASSERT_TRUE(g.recorder.WaitFor(3, 10000));
-  g.control->Stop();
-  ExpectConsecutiveFromZero(g.recorder.Stamps(), 3);
+  RunAgainAndExpectStampsFromZero(g, 3);
 }
 
 // At a thousand seconds a frame the first sample is due after a thousand seconds: the
