@@ -1,5 +1,7 @@
 #include "fill_timing.h"
 
+#include "scoped_handle.h"
+
 namespace vcam {
 
 namespace {
@@ -8,16 +10,14 @@ FillTimingRing* OpenRing() {
   wchar_t name[260] = {};
   const DWORD length = GetEnvironmentVariableW(kFillTimingVariable, name, 260);
   if (length == 0 || length >= 260) return nullptr;
-  // Kept open until the process ends, like the product's other mappings.
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                      sizeof(FillTimingRing), name);
+  vexlo::win::UniqueHandle mapping(CreateFileMappingW(
+      INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(FillTimingRing), name));
   if (!mapping) return nullptr;
   auto* ring = static_cast<FillTimingRing*>(
-      MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FillTimingRing)));
-  if (!ring) {
-    CloseHandle(mapping);
-    return nullptr;
-  }
+      MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, sizeof(FillTimingRing)));
+  if (!ring) return nullptr;
+  // Kept open until the process ends, like the product's other mappings.
+  static_cast<void>(mapping.Take());
   LARGE_INTEGER frequency{};
   QueryPerformanceFrequency(&frequency);
   ring->Capacity = kFillTimingCapacity;

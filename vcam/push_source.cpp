@@ -36,9 +36,7 @@ CPushPinVcs::CPushPinVcs(HRESULT* phr, CPushSourceVcs* parent)
   if (SUCCEEDED(GetMediaType(kDefaultPosition, &initial))) CPushPinVcs::SetMediaType(&initial);
 }
 
-CPushPinVcs::~CPushPinVcs() {
-  if (ReferenceClock) ReferenceClock->Release();
-}
+CPushPinVcs::~CPushPinVcs() = default;
 
 HRESULT STDMETHODCALLTYPE CPushPinVcs::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;

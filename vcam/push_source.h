@@ -11,6 +11,7 @@
 
 #include "ds_base.h"
 #include "fill_timing.h"
+#include "stream_timing.h"
 #include "vcs_lock.h"
 
 namespace vcam {
@@ -68,8 +69,13 @@ class CPushPinVcs : public CDynamicSourceStream,
  protected:
   HRESULT FillBuffer(IMediaSample* sample) override;
   HRESULT OnThreadCreate() override { return S_OK; }
+  // Takes the graph's clock (else the system clock) and the loop's start reading, and the
+  // frame duration of the current rate.
   HRESULT OnThreadStartPlay() override;
-  HRESULT DoBufferProcessingLoop() override;
+  // Chooses the next frame's time slot, skipping the frames a stall missed.
+  void PlanNextSample() override;
+  // Waits until the planned slot is due; a command ends the wait at once.
+  void WaitUntilDue(IMediaSample* sample) override;
 
  private:
   // What the streaming thread needs of the current type, copied under m_formatLock whenever
@@ -81,15 +87,24 @@ class CPushPinVcs : public CDynamicSourceStream,
   FormatSnapshot CurrentFormat();
   HRESULT FillPicture(IMediaSample* sample);
   HRESULT TimedFillPicture(IMediaSample* sample);
+  // Time since the base time (the loop's start, or the stream time when that lies near it);
+  // remembers the base time for the pacing of the same sample.
+  REFERENCE_TIME ElapsedSinceBase();
 
   REFERENCE_TIME NominalFrameDuration = 333333;
   CCriticalSection m_pinLock;       // the choice of the reference clock
   CPushSourceVcs* const m_owner;    // not counted
-  IReferenceClock* ReferenceClock = nullptr;  // one reference
+  ComPtr<IReferenceClock> ReferenceClock;
   uint32_t FrameNumber = 0;
   REFERENCE_TIME StreamOffset = 0;
   double FramesPerSecond = 0;
-  bool FormatChanged = false;
+
+  // The streaming thread's own: set when the loop starts and for each sample.
+  PacingClock m_pacingClock;
+  REFERENCE_TIME m_loopStart = 0;
+  REFERENCE_TIME m_frameDuration = 0;
+  REFERENCE_TIME m_base = 0;
+  FrameSlot m_slot{};
 
   CCriticalSection m_formatLock;
   FormatSnapshot m_format;

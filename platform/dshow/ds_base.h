@@ -22,10 +22,13 @@
 //   own routine built from DsRegisterServer, DsUnregisterServer and DsRegisterFilter);
 //   DS_DEFINE_MODULE_EXPORTS (ds_module_exports.h) writes all five for the common case.
 // A source derives from CDynamicSource and constructs its pins (CDynamicSourceStream
-// subclasses: GetMediaType, CheckMediaType, DecideBufferSize, FillBuffer) under the state
-// lock; each pin adds itself to the filter and is deleted by it. A renderer derives from
-// CBaseFilter (GetPinCount, GetPin) with a CRenderedInputPin, and answers IMediaSeeking
-// through a CPosPassThru so that the graph counts it among its renderers.
+// subclasses: GetMediaType, CheckMediaType, DecideBufferSize, FillBuffer; a source that
+// paces itself also PlanNextSample and WaitUntilDue) under the state lock; each pin adds
+// itself to the filter and is deleted by it. A renderer derives from CBaseFilter
+// (GetPinCount, GetPin) with a CRenderedInputPin, and answers IMediaSeeking through a
+// CPosPassThru so that the graph counts it among its renderers. COM pointers that the
+// framework keeps or passes on are owned by ComPtr (ds_unknown.h): Adopt takes over a
+// reference someone handed over, HandOut hands a new object out.
 
 #include "ds_dynamic_output_pin.h"
 #include "ds_dynamic_source.h"

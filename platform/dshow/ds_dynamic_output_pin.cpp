@@ -98,19 +98,16 @@ HRESULT CDynamicOutputPin::DynamicReconnect(const AM_MEDIA_TYPE* type) {
   if (!IsConnected()) return VFW_E_NOT_CONNECTED;
   IFilterGraph* graph = m_filter->GetFilterGraph();
   if (!graph) return VFW_E_NOT_IN_GRAPH;
-  IGraphConfig* config = nullptr;
-  if (SUCCEEDED(graph->QueryInterface(IID_IGraphConfig, reinterpret_cast<void**>(&config)))) {
+  ComPtr<IGraphConfig> config;
+  if (SUCCEEDED(graph->QueryInterface(IID_IGraphConfig, OutSlot(config.GetAddressOf())))) {
     const HRESULT hr = config->Reconnect(this, nullptr, type, nullptr, nullptr,
                                          AM_GRAPH_CONFIG_RECONNECT_DIRECTCONNECT);
-    config->Release();
     if (hr != E_NOTIMPL) return hr;
   }
-  IFilterGraph2* graph2 = nullptr;
-  HRESULT hr = graph->QueryInterface(IID_IFilterGraph2, reinterpret_cast<void**>(&graph2));
+  ComPtr<IFilterGraph2> graph2;
+  const HRESULT hr = graph->QueryInterface(IID_IFilterGraph2, OutSlot(graph2.GetAddressOf()));
   if (FAILED(hr)) return hr;
-  hr = graph2->ReconnectEx(this, type);
-  graph2->Release();
-  return hr;
+  return graph2->ReconnectEx(this, type);
 }
 
 HRESULT CDynamicOutputPin::Active() {

@@ -142,8 +142,13 @@ DWORD CDynamicSourceStream::ThreadProc() {
   }
 }
 
+bool CDynamicSourceStream::WaitForCommand(DWORD milliseconds) {
+  return WaitForSingleObject(GetRequestHandle(), milliseconds) == WAIT_OBJECT_0;
+}
+
 HRESULT CDynamicSourceStream::DoBufferProcessingLoop() {
   OnThreadStartPlay();
+  bool formatChanged = false;
   for (;;) {
     StreamCommand command;
     while (!CheckCommand(&command)) {
@@ -161,24 +166,31 @@ HRESULT CDynamicSourceStream::DoBufferProcessingLoop() {
           FatalError(hr);
           return hr;
         }
+        formatChanged = true;
       }
-      IMediaSample* sample = nullptr;
-      hr = GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
-      if (FAILED(hr)) {
+      PlanNextSample();
+      ComPtr<IMediaSample> sample;
+      hr = GetDeliveryBuffer(sample.GetAddressOf(), nullptr, nullptr, 0);
+      if (FAILED(hr) || !sample) {
         // Decommitted because the filter stops: the command follows at once.
         StopUsingOutputPin();
         Sleep(1);
         continue;
       }
-      hr = FillBuffer(sample);
+      if (formatChanged) {
+        sample->SetDiscontinuity(TRUE);
+        formatChanged = false;
+      }
+      hr = FillBuffer(sample.Get());
       if (hr == S_OK) {
-        hr = Deliver(sample);
-        sample->Release();
+        WaitUntilDue(sample.Get());
+        hr = Deliver(sample.Get());
+        sample.Reset();
         StopUsingOutputPin();
         if (hr != S_OK) return S_OK;  // the peer refused it: wait for the next command
         continue;
       }
-      sample->Release();
+      sample.Reset();
       if (hr == S_FALSE) {
         DeliverEndOfStream();
         StopUsingOutputPin();

@@ -5,7 +5,10 @@
 // Streaming-thread commands (CAMThread requests): when the filter pauses from Stopped, a
 // pin's Active starts the thread and sends CMD_INIT (OnThreadCreate) and CMD_PAUSE; the
 // thread acknowledges CMD_PAUSE/CMD_RUN and runs DoBufferProcessingLoop, which produces
-// samples with FillBuffer until a command arrives. When the filter stops, Inactive first
+// samples with FillBuffer until a command arrives. The loop is the same for every source; a
+// source that paces itself plans each sample's time in PlanNextSample and waits for it in
+// WaitUntilDue (with WaitForCommand, so that a stop ends the wait at once). When the filter
+// stops, Inactive first
 // decommits the allocator and releases a blocked StartUsingOutputPin, so the loop cannot
 // hang in GetBuffer, then sends CMD_STOP, which ends the loop, and CMD_EXIT, which ends the
 // thread (OnThreadDestroy). Stop holds the state lock meanwhile: the streaming thread must
@@ -63,10 +66,24 @@ class CDynamicSourceStream : public CAMThread, public CDynamicOutputPin {
   virtual HRESULT OnThreadDestroy() { return S_OK; }
   // Called by DoBufferProcessingLoop before the first sample.
   virtual HRESULT OnThreadStartPlay() { return S_OK; }
+  // Called once a round, while the pin is in use and before a buffer is taken (also when no
+  // buffer comes): a paced source chooses the next sample's time slot here.
+  virtual void PlanNextSample() {}
+  // Called with a sample that FillBuffer filled, just before it is delivered: a paced source
+  // waits here until the sample is due.
+  virtual void WaitUntilDue(IMediaSample*) {}
+  // Waits at most milliseconds for a command to the streaming thread (a stop, say); true
+  // when one is pending. The command stays pending for the loop.
+  bool WaitForCommand(DWORD milliseconds);
+
   // Produces samples until a command arrives; answers CMD_PAUSE and CMD_RUN and goes on,
   // leaves CMD_STOP and CMD_EXIT pending for the thread and returns S_FALSE then. Returns
   // S_OK when the stream ended or the peer refused a sample, an error after FatalError.
-  virtual HRESULT DoBufferProcessingLoop();
+  // Each round: StartUsingOutputPin, a requested reconnection, PlanNextSample, an empty
+  // sample (marked as a discontinuity after a reconnection), FillBuffer, WaitUntilDue,
+  // delivery, StopUsingOutputPin. The end of the stream goes downstream while the pin is
+  // still in use, so no block or reconnection slips in between the last sample and it.
+  HRESULT DoBufferProcessingLoop();
 
   // End of stream downstream and EC_ERRORABORT with hr to the graph.
   void FatalError(HRESULT hr);

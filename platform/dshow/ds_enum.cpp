@@ -11,10 +11,9 @@ CEnumPins::CEnumPins(CBaseFilter* filter, const CEnumPins* toCopy)
     m_position = toCopy->m_position;
     m_version = toCopy->m_version;
   }
-  m_filter->AddRef();
 }
 
-CEnumPins::~CEnumPins() { m_filter->Release(); }
+CEnumPins::~CEnumPins() = default;
 
 HRESULT STDMETHODCALLTYPE CEnumPins::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -34,8 +33,7 @@ HRESULT STDMETHODCALLTYPE CEnumPins::Next(ULONG count, IPin** pins, ULONG* fetch
   while (done < count && m_position < total) {
     CBasePin* pin = m_filter->GetPin(m_position++);
     if (!pin) continue;
-    pins[done] = pin;
-    pin->AddRef();
+    ComPtr<IPin>(pin).CopyTo(&pins[done]);
     ++done;
   }
   if (fetched) *fetched = done;
@@ -63,9 +61,7 @@ HRESULT STDMETHODCALLTYPE CEnumPins::Reset() {
 HRESULT STDMETHODCALLTYPE CEnumPins::Clone(IEnumPins** clone) {
   if (!clone) return E_POINTER;
   *clone = nullptr;
-  auto* copy = new (std::nothrow) CEnumPins(m_filter, this);
-  if (!copy) return E_OUTOFMEMORY;
-  return copy->NonDelegatingQueryInterface(IID_IEnumPins, reinterpret_cast<void**>(clone));
+  return HandOut(new (std::nothrow) CEnumPins(m_filter.Get(), this), IID_IEnumPins, OutSlot(clone));
 }
 
 CEnumMediaTypes::CEnumMediaTypes(CBasePin* pin, const CEnumMediaTypes* toCopy)
@@ -74,10 +70,9 @@ CEnumMediaTypes::CEnumMediaTypes(CBasePin* pin, const CEnumMediaTypes* toCopy)
     m_position = toCopy->m_position;
     m_version = toCopy->m_version;
   }
-  m_pin->AddRef();
 }
 
-CEnumMediaTypes::~CEnumMediaTypes() { m_pin->Release(); }
+CEnumMediaTypes::~CEnumMediaTypes() = default;
 
 HRESULT STDMETHODCALLTYPE CEnumMediaTypes::NonDelegatingQueryInterface(REFIID riid,
                                                                        void** ppv) {
@@ -127,8 +122,6 @@ HRESULT STDMETHODCALLTYPE CEnumMediaTypes::Reset() {
 HRESULT STDMETHODCALLTYPE CEnumMediaTypes::Clone(IEnumMediaTypes** clone) {
   if (!clone) return E_POINTER;
   *clone = nullptr;
-  auto* copy = new (std::nothrow) CEnumMediaTypes(m_pin, this);
-  if (!copy) return E_OUTOFMEMORY;
-  return copy->NonDelegatingQueryInterface(IID_IEnumMediaTypes,
-                                           reinterpret_cast<void**>(clone));
+  return HandOut(new (std::nothrow) CEnumMediaTypes(m_pin.Get(), this), IID_IEnumMediaTypes,
+                 OutSlot(clone));
 }

@@ -26,7 +26,7 @@ class CEnumPins : public CUnknown, public IEnumPins {
   HRESULT STDMETHODCALLTYPE Clone(IEnumPins** clone) override;
 
  private:
-  CBaseFilter* const m_filter;
+  const ComPtr<CBaseFilter> m_filter;
   int m_position = 0;
   LONG m_version;
 };
@@ -46,7 +46,7 @@ class CEnumMediaTypes : public CUnknown, public IEnumMediaTypes {
   HRESULT STDMETHODCALLTYPE Clone(IEnumMediaTypes** clone) override;
 
  private:
-  CBasePin* const m_pin;
+  const ComPtr<CBasePin> m_pin;
   int m_position = 0;
   LONG m_version;
 };

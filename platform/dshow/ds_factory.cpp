@@ -44,12 +44,7 @@ HRESULT STDMETHODCALLTYPE CClassFactory::CreateInstance(LPUNKNOWN outer, REFIID 
       delete object;
       return hr;
     }
-    // The object starts at a count of zero: hold it across the query so that a failed
-    // query deletes it.
-    object->NonDelegatingAddRef();
-    hr = object->NonDelegatingQueryInterface(riid, ppv);
-    object->NonDelegatingRelease();
-    return hr;
+    return HandOut(object, riid, ppv);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   } catch (...) {
@@ -72,10 +67,9 @@ HRESULT DsGetClassObject(std::span<const CFactoryTemplate> templates, REFCLSID c
   if (riid != IID_IUnknown && riid != IID_IClassFactory) return E_NOINTERFACE;
   for (const CFactoryTemplate& entry : templates) {
     if (!entry.IsClassID(clsid)) continue;
-    auto* factory = new (std::nothrow) CClassFactory(&entry);
+    ComPtr<IClassFactory> factory(new (std::nothrow) CClassFactory(&entry));
     if (!factory) return E_OUTOFMEMORY;
-    factory->AddRef();
-    *ppv = static_cast<IClassFactory*>(factory);
+    *ppv = factory.Detach();
     return S_OK;
   }
   return CLASS_E_CLASSNOTAVAILABLE;

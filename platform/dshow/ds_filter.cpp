@@ -9,10 +9,7 @@
 CBaseFilter::CBaseFilter(LPUNKNOWN outer, CCritSec* lock, REFCLSID clsid)
     : CUnknown(outer), m_lock(lock), m_clsid(clsid) {}
 
-CBaseFilter::~CBaseFilter() {
-  delete[] m_name;
-  if (m_clock) m_clock->Release();
-}
+CBaseFilter::~CBaseFilter() { delete[] m_name; }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -95,8 +92,6 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::GetState(DWORD, FILTER_STATE* state) {
 HRESULT STDMETHODCALLTYPE CBaseFilter::SetSyncSource(IReferenceClock* clock) {
   CAutoLock lock(m_lock);
   CAutoLock clockLock(&m_clockLock);
-  if (clock) clock->AddRef();
-  if (m_clock) m_clock->Release();
   m_clock = clock;
   return S_OK;
 }
@@ -104,17 +99,15 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::SetSyncSource(IReferenceClock* clock) {
 HRESULT STDMETHODCALLTYPE CBaseFilter::GetSyncSource(IReferenceClock** clock) {
   if (!clock) return E_POINTER;
   CAutoLock clockLock(&m_clockLock);
-  *clock = m_clock;
-  if (m_clock) m_clock->AddRef();
+  *clock = nullptr;
+  m_clock.CopyTo(clock);
   return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::EnumPins(IEnumPins** pins) {
   if (!pins) return E_POINTER;
   *pins = nullptr;
-  auto* enumerator = new (std::nothrow) CEnumPins(this, nullptr);
-  if (!enumerator) return E_OUTOFMEMORY;
-  return enumerator->NonDelegatingQueryInterface(IID_IEnumPins, reinterpret_cast<void**>(pins));
+  return HandOut(new (std::nothrow) CEnumPins(this, nullptr), IID_IEnumPins, OutSlot(pins));
 }
 
 HRESULT STDMETHODCALLTYPE CBaseFilter::FindPin(LPCWSTR id, IPin** pin) {
@@ -124,9 +117,7 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::FindPin(LPCWSTR id, IPin** pin) {
   for (int i = 0, n = GetPinCount(); i < n; ++i) {
     CBasePin* candidate = GetPin(i);
     if (candidate && candidate->Name() && std::wcscmp(candidate->Name(), id) == 0) {
-      *pin = candidate;
-      candidate->AddRef();
-      return S_OK;
+      return ComPtr<IPin>(candidate).CopyTo(pin);
     }
   }
   return VFW_E_NOT_FOUND;
@@ -158,11 +149,9 @@ HRESULT STDMETHODCALLTYPE CBaseFilter::JoinFilterGraph(IFilterGraph* graph, LPCW
   if (graph) {
     // The sink belongs to the graph, which outlives our membership: keep it weak, or the
     // graph and the filter would keep each other alive.
-    IMediaEventSink* sink = nullptr;
-    if (SUCCEEDED(graph->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&sink)))) {
-      m_sink = sink;
-      sink->Release();
-    }
+    ComPtr<IMediaEventSink> sink;
+    if (SUCCEEDED(graph->QueryInterface(IID_IMediaEventSink, OutSlot(sink.GetAddressOf()))))
+      m_sink = sink.Get();
   }
   return S_OK;
 }

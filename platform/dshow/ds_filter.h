@@ -76,7 +76,7 @@ class CBaseFilter : public CUnknown, public IBaseFilter, public IAMovieSetup {
  protected:
   volatile FILTER_STATE m_state = State_Stopped;  // read by streaming threads without lock
   CCritSec m_clockLock;                // guards m_clock and m_start
-  IReferenceClock* m_clock = nullptr;  // owned reference
+  ComPtr<IReferenceClock> m_clock;
   REFERENCE_TIME m_start = 0;          // start time of the last Run
   CCritSec* const m_lock;
   const CLSID m_clsid;

@@ -3,9 +3,7 @@
 CBaseInputPin::CBaseInputPin(CBaseFilter* filter, CCritSec* lock, HRESULT* phr, LPCWSTR name)
     : CBasePin(filter, lock, phr, name, PINDIR_INPUT) {}
 
-CBaseInputPin::~CBaseInputPin() {
-  if (m_allocator) m_allocator->Release();
-}
+CBaseInputPin::~CBaseInputPin() = default;
 
 HRESULT STDMETHODCALLTYPE CBaseInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -18,22 +16,17 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::GetAllocator(IMemAllocator** allocator)
   *allocator = nullptr;
   CAutoLock lock(m_lock);
   if (!m_allocator) {
-    const HRESULT hr =
-        CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IMemAllocator, reinterpret_cast<void**>(&m_allocator));
+    const HRESULT hr = CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IMemAllocator, OutSlot(m_allocator.GetAddressOf()));
     if (FAILED(hr)) return hr;
   }
-  *allocator = m_allocator;
-  m_allocator->AddRef();
-  return S_OK;
+  return m_allocator.CopyTo(allocator);
 }
 
 HRESULT STDMETHODCALLTYPE CBaseInputPin::NotifyAllocator(IMemAllocator* allocator,
                                                          BOOL readOnly) {
   if (!allocator) return E_POINTER;
   CAutoLock lock(m_lock);
-  allocator->AddRef();
-  if (m_allocator) m_allocator->Release();
   m_allocator = allocator;
   m_readOnly = readOnly != FALSE;
   return S_OK;
@@ -95,11 +88,8 @@ HRESULT STDMETHODCALLTYPE CBaseInputPin::EndFlush() {
 }
 
 HRESULT CBaseInputPin::BreakConnect() {
-  if (m_allocator) {
-    m_allocator->Decommit();
-    m_allocator->Release();
-    m_allocator = nullptr;
-  }
+  if (m_allocator) m_allocator->Decommit();
+  m_allocator.Reset();
   return S_OK;
 }
 

@@ -44,7 +44,7 @@ class CBaseInputPin : public CBasePin, public IMemInputPin {
   bool IsReadOnly() const { return m_readOnly; }
 
  protected:
-  IMemAllocator* m_allocator = nullptr;  // owned
+  ComPtr<IMemAllocator> m_allocator;
   bool m_readOnly = false;
   volatile bool m_flushing = false;
 };

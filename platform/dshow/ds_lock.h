@@ -10,6 +10,8 @@
 
 #include <windows.h>
 
+#include "scoped_handle.h"
+
 // A recursive Win32 critical section.
 class CCritSec {
  public:
@@ -42,21 +44,16 @@ class CAMEvent {
  public:
   explicit CAMEvent(bool manualReset = false)
       : m_event(CreateEventW(nullptr, manualReset ? TRUE : FALSE, FALSE, nullptr)) {}
-  ~CAMEvent() {
-    if (m_event) CloseHandle(m_event);
-  }
-  CAMEvent(const CAMEvent&) = delete;
-  CAMEvent& operator=(const CAMEvent&) = delete;
 
-  HANDLE Handle() const { return m_event; }
-  bool IsValid() const { return m_event != nullptr; }
-  void Set() { SetEvent(m_event); }
-  void Reset() { ResetEvent(m_event); }
+  HANDLE Handle() const { return m_event.Get(); }
+  bool IsValid() const { return m_event.IsValid(); }
+  void Set() { SetEvent(Handle()); }
+  void Reset() { ResetEvent(Handle()); }
   bool Wait(DWORD milliseconds = INFINITE) {
-    return WaitForSingleObject(m_event, milliseconds) == WAIT_OBJECT_0;
+    return WaitForSingleObject(Handle(), milliseconds) == WAIT_OBJECT_0;
   }
   bool Check() { return Wait(0); }
 
  private:
-  HANDLE m_event;
+  vexlo::win::UniqueHandle m_event;
 };

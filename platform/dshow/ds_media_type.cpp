@@ -3,16 +3,16 @@
 #include <cstring>
 #include <utility>
 
+#include "ds_unknown.h"
+
 void FreeMediaType(AM_MEDIA_TYPE& type) {
   if (type.cbFormat != 0 || type.pbFormat) {
     CoTaskMemFree(type.pbFormat);
     type.cbFormat = 0;
     type.pbFormat = nullptr;
   }
-  if (type.pUnk) {
-    type.pUnk->Release();
-    type.pUnk = nullptr;
-  }
+  // The type's reference goes with it.
+  Adopt(std::exchange(type.pUnk, nullptr));
 }
 
 void DeleteMediaType(AM_MEDIA_TYPE* type) {

@@ -1,38 +1,31 @@
 #include "ds_output_pin.h"
 
+#include <utility>
+
 CBaseOutputPin::CBaseOutputPin(CBaseFilter* filter, CCritSec* lock, HRESULT* phr, LPCWSTR name)
     : CBasePin(filter, lock, phr, name, PINDIR_OUTPUT) {}
 
-CBaseOutputPin::~CBaseOutputPin() {
-  if (m_allocator) m_allocator->Release();
-  if (m_inputPin) m_inputPin->Release();
-}
+CBaseOutputPin::~CBaseOutputPin() = default;
 
 HRESULT CBaseOutputPin::CheckConnect(IPin* pin) {
   HRESULT hr = CBasePin::CheckConnect(pin);
   if (FAILED(hr)) return hr;
-  IMemInputPin* input = nullptr;
-  hr = pin->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(&input));
-  if (FAILED(hr)) return VFW_E_NO_TRANSPORT;
-  if (m_inputPin) m_inputPin->Release();
-  m_inputPin = input;
+  ComPtr<IMemInputPin> input;
+  if (FAILED(pin->QueryInterface(IID_IMemInputPin, OutSlot(input.GetAddressOf()))))
+    return VFW_E_NO_TRANSPORT;
+  m_inputPin = std::move(input);
   return S_OK;
 }
 
 HRESULT CBaseOutputPin::CompleteConnect(IPin*) {
-  return DecideAllocator(m_inputPin, &m_allocator);
+  m_allocator.Reset();
+  return DecideAllocator(m_inputPin.Get(), m_allocator.GetAddressOf());
 }
 
 HRESULT CBaseOutputPin::BreakConnect() {
-  if (m_allocator) {
-    m_allocator->Decommit();
-    m_allocator->Release();
-    m_allocator = nullptr;
-  }
-  if (m_inputPin) {
-    m_inputPin->Release();
-    m_inputPin = nullptr;
-  }
+  if (m_allocator) m_allocator->Decommit();
+  m_allocator.Reset();
+  m_inputPin.Reset();
   return S_OK;
 }
 
@@ -49,39 +42,30 @@ HRESULT OfferAllocator(CBaseOutputPin* pin, IMemInputPin* peer, IMemAllocator* a
 }  // namespace
 
 HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* peer, IMemAllocator** allocator) {
-  if (!peer) return E_POINTER;
-  if (*allocator) {
-    (*allocator)->Release();
-    *allocator = nullptr;
-  }
+  if (!peer || !allocator) return E_POINTER;
+  *allocator = nullptr;
   ALLOCATOR_PROPERTIES requested{};
   peer->GetAllocatorRequirements(&requested);  // E_NOTIMPL: no requirements
   if (requested.cbAlign == 0) requested.cbAlign = 1;
 
   // The peer's allocator first, then ours.
-  IMemAllocator* candidate = nullptr;
-  if (SUCCEEDED(peer->GetAllocator(&candidate)) && candidate) {
-    if (SUCCEEDED(OfferAllocator(this, peer, candidate, requested))) {
-      *allocator = candidate;
-      return S_OK;
-    }
-    candidate->Release();
-    candidate = nullptr;
+  ComPtr<IMemAllocator> candidate;
+  if (SUCCEEDED(peer->GetAllocator(candidate.GetAddressOf())) && candidate &&
+      SUCCEEDED(OfferAllocator(this, peer, candidate.Get(), requested))) {
+    *allocator = candidate.Detach();
+    return S_OK;
   }
-  HRESULT hr = InitAllocator(&candidate);
+  HRESULT hr = InitAllocator(candidate.ReleaseAndGetAddressOf());
   if (FAILED(hr)) return hr;
-  hr = OfferAllocator(this, peer, candidate, requested);
-  if (FAILED(hr)) {
-    candidate->Release();
-    return hr;
-  }
-  *allocator = candidate;
+  hr = OfferAllocator(this, peer, candidate.Get(), requested);
+  if (FAILED(hr)) return hr;
+  *allocator = candidate.Detach();
   return S_OK;
 }
 
 HRESULT CBaseOutputPin::InitAllocator(IMemAllocator** allocator) {
-  return CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER,
-                          IID_IMemAllocator, reinterpret_cast<void**>(allocator));
+  return CoCreateInstance(CLSID_MemoryAllocator, nullptr, CLSCTX_INPROC_SERVER, IID_IMemAllocator,
+                          OutSlot(allocator));
 }
 
 HRESULT CBaseOutputPin::Active() {
@@ -110,22 +94,22 @@ HRESULT CBaseOutputPin::Deliver(IMediaSample* sample) {
 }
 
 HRESULT CBaseOutputPin::DeliverEndOfStream() {
-  IPin* peer = m_connected;
+  IPin* peer = m_connected.Get();
   return peer ? peer->EndOfStream() : VFW_E_NOT_CONNECTED;
 }
 
 HRESULT CBaseOutputPin::DeliverBeginFlush() {
-  IPin* peer = m_connected;
+  IPin* peer = m_connected.Get();
   return peer ? peer->BeginFlush() : VFW_E_NOT_CONNECTED;
 }
 
 HRESULT CBaseOutputPin::DeliverEndFlush() {
-  IPin* peer = m_connected;
+  IPin* peer = m_connected.Get();
   return peer ? peer->EndFlush() : VFW_E_NOT_CONNECTED;
 }
 
 HRESULT CBaseOutputPin::DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop,
                                           double rate) {
-  IPin* peer = m_connected;
+  IPin* peer = m_connected.Get();
   return peer ? peer->NewSegment(start, stop, rate) : VFW_E_NOT_CONNECTED;
 }

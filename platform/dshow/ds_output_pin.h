@@ -42,9 +42,9 @@ class CBaseOutputPin : public CBasePin {
   virtual HRESULT DeliverEndFlush();
   virtual HRESULT DeliverNewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
 
-  IMemAllocator* Allocator() const { return m_allocator; }
+  IMemAllocator* Allocator() const { return m_allocator.Get(); }
 
  protected:
-  IMemAllocator* m_allocator = nullptr;  // owned while connected
-  IMemInputPin* m_inputPin = nullptr;    // the peer's, owned while connected
+  ComPtr<IMemAllocator> m_allocator;  // while connected
+  ComPtr<IMemInputPin> m_inputPin;    // the peer's, while connected
 };

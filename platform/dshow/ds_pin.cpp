@@ -17,10 +17,7 @@ CBasePin::CBasePin(CBaseFilter* filter, CCritSec* lock, HRESULT* phr, LPCWSTR na
   }
 }
 
-CBasePin::~CBasePin() {
-  if (m_connected) m_connected->Release();
-  delete[] m_name;
-}
+CBasePin::~CBasePin() { delete[] m_name; }
 
 HRESULT STDMETHODCALLTYPE CBasePin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
   if (!ppv) return E_POINTER;
@@ -48,11 +45,11 @@ HRESULT CBasePin::AgreeMediaType(IPin* receivePin, const CMediaType* partial) {
   if (partial && !partial->IsPartiallySpecified()) return AttemptConnection(receivePin, partial);
   for (int pass = 0; pass < 2; ++pass) {
     const bool mine = (pass == 0) == m_tryMyTypesFirst;
-    IEnumMediaTypes* types = nullptr;
-    const HRESULT hr = mine ? EnumMediaTypes(&types) : receivePin->EnumMediaTypes(&types);
+    ComPtr<IEnumMediaTypes> types;
+    const HRESULT hr = mine ? EnumMediaTypes(types.GetAddressOf())
+                            : receivePin->EnumMediaTypes(types.GetAddressOf());
     if (FAILED(hr) || !types) continue;
-    const HRESULT tried = TryMediaTypes(receivePin, partial, types);
-    types->Release();
+    const HRESULT tried = TryMediaTypes(receivePin, partial, types.Get());
     if (SUCCEEDED(tried)) return tried;
   }
   return VFW_E_NO_ACCEPTABLE_TYPES;
@@ -83,7 +80,6 @@ HRESULT CBasePin::AttemptConnection(IPin* receivePin, const CMediaType* type) {
     return VFW_E_TYPE_NOT_ACCEPTED;
   }
   m_connected = receivePin;
-  m_connected->AddRef();
   hr = SetMediaType(type);
   if (SUCCEEDED(hr)) {
     hr = receivePin->ReceiveConnection(this, type);
@@ -118,7 +114,6 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector,
     return VFW_E_TYPE_NOT_ACCEPTED;
   }
   m_connected = connector;
-  m_connected->AddRef();
   hr = SetMediaType(&offered);
   if (SUCCEEDED(hr)) hr = CompleteConnect(connector);
   if (FAILED(hr)) {
@@ -130,10 +125,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::ReceiveConnection(IPin* connector,
 
 void CBasePin::DisconnectInternal() {
   BreakConnect();
-  if (m_connected) {
-    m_connected->Release();
-    m_connected = nullptr;
-  }
+  m_connected.Reset();
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::Disconnect() {
@@ -147,10 +139,9 @@ HRESULT STDMETHODCALLTYPE CBasePin::Disconnect() {
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectedTo(IPin** pin) {
   if (!pin) return E_POINTER;
   CAutoLock lock(m_lock);
-  *pin = m_connected;
+  *pin = nullptr;
   if (!m_connected) return VFW_E_NOT_CONNECTED;
-  m_connected->AddRef();
-  return S_OK;
+  return m_connected.CopyTo(pin);
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::ConnectionMediaType(AM_MEDIA_TYPE* type) {
@@ -165,8 +156,7 @@ HRESULT STDMETHODCALLTYPE CBasePin::ConnectionMediaType(AM_MEDIA_TYPE* type) {
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryPinInfo(PIN_INFO* info) {
   if (!info) return E_POINTER;
-  info->pFilter = m_filter->AsBaseFilter();
-  info->pFilter->AddRef();
+  ComPtr<IBaseFilter>(m_filter->AsBaseFilter()).CopyTo(&info->pFilter);
   info->dir = m_direction;
   std::wcsncpy(info->achName, m_name ? m_name : L"", MAX_PIN_NAME - 1);
   info->achName[MAX_PIN_NAME - 1] = L'\0';
@@ -200,10 +190,8 @@ HRESULT STDMETHODCALLTYPE CBasePin::QueryAccept(const AM_MEDIA_TYPE* type) {
 HRESULT STDMETHODCALLTYPE CBasePin::EnumMediaTypes(IEnumMediaTypes** types) {
   if (!types) return E_POINTER;
   *types = nullptr;
-  auto* enumerator = new (std::nothrow) CEnumMediaTypes(this, nullptr);
-  if (!enumerator) return E_OUTOFMEMORY;
-  return enumerator->NonDelegatingQueryInterface(IID_IEnumMediaTypes,
-                                                 reinterpret_cast<void**>(types));
+  return HandOut(new (std::nothrow) CEnumMediaTypes(this, nullptr), IID_IEnumMediaTypes,
+                 OutSlot(types));
 }
 
 HRESULT STDMETHODCALLTYPE CBasePin::QueryInternalConnections(IPin**, ULONG*) {

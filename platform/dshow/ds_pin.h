@@ -74,7 +74,7 @@ class CBasePin : public CUnknown, public IPin, public IQualityControl {
   virtual HRESULT Run(REFERENCE_TIME) { return S_OK; }
 
   bool IsConnected() const { return m_connected != nullptr; }
-  IPin* GetConnected() const { return m_connected; }
+  IPin* GetConnected() const { return m_connected.Get(); }
   const CMediaType& CurrentMediaType() const { return m_mt; }
   bool IsStopped() const { return m_filter->IsStopped(); }
   const WCHAR* Name() const { return m_name; }
@@ -90,7 +90,7 @@ class CBasePin : public CUnknown, public IPin, public IQualityControl {
   CBaseFilter* const m_filter;
   CCritSec* const m_lock;
   const PIN_DIRECTION m_direction;
-  IPin* m_connected = nullptr;  // owned reference while connected
+  ComPtr<IPin> m_connected;     // while connected
   CMediaType m_mt;              // the connection's type
   REFERENCE_TIME m_segmentStart = 0;
   REFERENCE_TIME m_segmentStop = MAXLONGLONG;

@@ -14,31 +14,24 @@ HRESULT STDMETHODCALLTYPE CPosPassThru::NonDelegatingQueryInterface(REFIID riid,
 }
 
 template <class Interface>
-HRESULT CPosPassThru::Peer(REFIID riid, Interface** peer) {
-  *peer = nullptr;
-  IPin* connected = nullptr;
-  if (FAILED(m_pin->ConnectedTo(&connected)) || !connected) return E_NOTIMPL;
-  const HRESULT hr = connected->QueryInterface(riid, reinterpret_cast<void**>(peer));
-  connected->Release();
+HRESULT CPosPassThru::Peer(REFIID riid, ComPtr<Interface>& peer) {
+  peer.Reset();
+  ComPtr<IPin> connected;
+  if (FAILED(m_pin->ConnectedTo(connected.GetAddressOf())) || !connected) return E_NOTIMPL;
+  const HRESULT hr = connected->QueryInterface(riid, OutSlot(peer.GetAddressOf()));
   return SUCCEEDED(hr) ? S_OK : E_NOTIMPL;
 }
 
 // Each method forwards its arguments unchanged to the peer's method of the same name.
-#define PASS_SEEKING(call)                                    \
-  IMediaSeeking* peer = nullptr;                              \
-  HRESULT hr = Peer(IID_IMediaSeeking, &peer);                \
-  if (FAILED(hr)) return hr;                                  \
-  hr = peer->call;                                            \
-  peer->Release();                                            \
-  return hr
+#define PASS_SEEKING(call)                          \
+  ComPtr<IMediaSeeking> peer;                       \
+  const HRESULT hr = Peer(IID_IMediaSeeking, peer); \
+  return FAILED(hr) ? hr : peer->call
 
-#define PASS_POSITION(call)                                   \
-  IMediaPosition* peer = nullptr;                             \
-  HRESULT hr = Peer(IID_IMediaPosition, &peer);               \
-  if (FAILED(hr)) return hr;                                  \
-  hr = peer->call;                                            \
-  peer->Release();                                            \
-  return hr
+#define PASS_POSITION(call)                          \
+  ComPtr<IMediaPosition> peer;                       \
+  const HRESULT hr = Peer(IID_IMediaPosition, peer); \
+  return FAILED(hr) ? hr : peer->call
 
 HRESULT STDMETHODCALLTYPE CPosPassThru::GetCapabilities(DWORD* c) { PASS_SEEKING(GetCapabilities(c)); }
 HRESULT STDMETHODCALLTYPE CPosPassThru::CheckCapabilities(DWORD* c) { PASS_SEEKING(CheckCapabilities(c)); }

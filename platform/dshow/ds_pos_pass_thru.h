@@ -62,9 +62,9 @@ class CPosPassThru : public CUnknown, public IMediaSeeking, public IMediaPositio
   HRESULT STDMETHODCALLTYPE CanSeekBackward(LONG* canSeek) override;
 
  private:
-  // The upstream pin's interface (with a reference), or E_NOTIMPL.
+  // The upstream pin's interface, or E_NOTIMPL.
   template <class Interface>
-  HRESULT Peer(REFIID riid, Interface** peer);
+  HRESULT Peer(REFIID riid, ComPtr<Interface>& peer);
 
   IPin* const m_pin;
 };

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "ds_factory.h"
+#include "scoped_handle.h"
 
 namespace {
 
@@ -80,21 +81,19 @@ HRESULT DsRegisterServer(REFCLSID clsid, const WCHAR* name, const WCHAR* moduleP
                          const WCHAR* threadingModel) {
   WCHAR keyName[64];
   ClassKeyName(clsid, keyName);
-  HKEY classKey = nullptr;
+  vexlo::win::UniqueRegistryKey classKey;
   HRESULT hr = FromWin32(RegCreateKeyExW(HKEY_CLASSES_ROOT, keyName, 0, nullptr, 0,
                                          KEY_SET_VALUE | KEY_CREATE_SUB_KEY, nullptr,
-                                         &classKey, nullptr));
+                                         classKey.Receive(), nullptr));
   if (FAILED(hr)) return hr;
-  hr = SetStringValue(classKey, nullptr, name);
-  HKEY serverKey = nullptr;
+  hr = SetStringValue(classKey.Get(), nullptr, name);
+  vexlo::win::UniqueRegistryKey serverKey;
   if (SUCCEEDED(hr)) {
-    hr = FromWin32(RegCreateKeyExW(classKey, L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE,
-                                   nullptr, &serverKey, nullptr));
+    hr = FromWin32(RegCreateKeyExW(classKey.Get(), L"InprocServer32", 0, nullptr, 0, KEY_SET_VALUE,
+                                   nullptr, serverKey.Receive(), nullptr));
   }
-  if (SUCCEEDED(hr)) hr = SetStringValue(serverKey, nullptr, modulePath);
-  if (SUCCEEDED(hr)) hr = SetStringValue(serverKey, L"ThreadingModel", threadingModel);
-  if (serverKey) RegCloseKey(serverKey);
-  RegCloseKey(classKey);
+  if (SUCCEEDED(hr)) hr = SetStringValue(serverKey.Get(), nullptr, modulePath);
+  if (SUCCEEDED(hr)) hr = SetStringValue(serverKey.Get(), L"ThreadingModel", threadingModel);
   return hr;
 }
 
@@ -107,21 +106,15 @@ HRESULT DsUnregisterServer(REFCLSID clsid) {
 }
 
 HRESULT DsRegisterFilter(const AMOVIESETUP_FILTER& setup, bool doRegister) {
-  IFilterMapper2* mapper2 = nullptr;
+  ComPtr<IFilterMapper2> mapper2;
   HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFilterMapper2, reinterpret_cast<void**>(&mapper2));
-  if (SUCCEEDED(hr)) {
-    hr = RegisterWithMapper2(mapper2, setup, doRegister);
-    mapper2->Release();
-    return hr;
-  }
-  IFilterMapper* mapper = nullptr;
+                                IID_IFilterMapper2, OutSlot(mapper2.GetAddressOf()));
+  if (SUCCEEDED(hr)) return RegisterWithMapper2(mapper2.Get(), setup, doRegister);
+  ComPtr<IFilterMapper> mapper;
   hr = CoCreateInstance(CLSID_FilterMapper, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
-                        reinterpret_cast<void**>(&mapper));
+                        OutSlot(mapper.GetAddressOf()));
   if (FAILED(hr)) return hr;
-  hr = RegisterWithMapper1(mapper, setup, doRegister);
-  mapper->Release();
-  return hr;
+  return RegisterWithMapper1(mapper.Get(), setup, doRegister);
 }
 
 HRESULT DsRegisterAllServers(std::span<const CFactoryTemplate> templates, bool doRegister) {

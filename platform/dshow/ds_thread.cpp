@@ -12,7 +12,7 @@ bool CAMThread::Create() {
   unsigned id = 0;
   const uintptr_t handle = _beginthreadex(nullptr, 0, &CAMThread::ThreadEntry, this, 0, &id);
   if (handle == 0) return false;
-  m_thread = reinterpret_cast<HANDLE>(handle);
+  m_thread.Reset(reinterpret_cast<HANDLE>(handle));
   return true;
 }
 
@@ -26,11 +26,9 @@ unsigned __stdcall CAMThread::ThreadEntry(void* self) {
 }
 
 void CAMThread::Close() {
-  HANDLE thread = m_thread;
-  if (!thread) return;
-  WaitForSingleObject(thread, INFINITE);
-  CloseHandle(thread);
-  m_thread = nullptr;
+  if (!m_thread) return;
+  WaitForSingleObject(m_thread.Get(), INFINITE);
+  m_thread.Reset();
 }
 
 DWORD CAMThread::CallWorker(DWORD request) {
@@ -39,7 +37,7 @@ DWORD CAMThread::CallWorker(DWORD request) {
   m_request = request;
   m_requestEvent.Set();
   // Wait for the reply, or for a thread that ended without replying.
-  HANDLE waits[2] = {m_replyEvent.Handle(), m_thread};
+  HANDLE waits[2] = {m_replyEvent.Handle(), m_thread.Get()};
   if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
     m_requestEvent.Reset();
     return static_cast<DWORD>(E_FAIL);

@@ -23,7 +23,7 @@ class CAMThread {
   bool Create();
   // Waits for the thread to end and forgets it. The thread must be on its way out.
   void Close();
-  bool ThreadExists() const { return m_thread != nullptr; }
+  bool ThreadExists() const { return m_thread.IsValid(); }
 
   // Caller side: sends a request and returns the worker's reply; E_FAIL (as a DWORD)
   // without a thread.
@@ -42,7 +42,7 @@ class CAMThread {
  private:
   static unsigned __stdcall ThreadEntry(void* self);
 
-  HANDLE m_thread = nullptr;
+  vexlo::win::UniqueHandle m_thread;
   CAMEvent m_requestEvent{true};  // manual reset: set by CallWorker, reset by Reply
   CAMEvent m_replyEvent{false};
   DWORD m_request = 0;

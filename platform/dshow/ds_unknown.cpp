@@ -28,3 +28,12 @@ ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingRelease() {
   }
   return static_cast<ULONG>(count);
 }
+
+HRESULT HandOut(CUnknown* object, REFIID riid, void** ppv) {
+  if (!ppv) return E_POINTER;
+  *ppv = nullptr;
+  if (!object) return E_OUTOFMEMORY;
+  // Holding the object across the query lets a failed query delete it.
+  const ComPtr<IUnknown> held(object->NonDelegatingUnknown());
+  return held->QueryInterface(riid, ppv);
+}

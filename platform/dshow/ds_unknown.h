@@ -8,6 +8,10 @@
 
 #include <windows.h>
 #include <unknwn.h>
+#include <wrl/client.h>
+
+// Every COM pointer the framework and its filters keep or pass on is owned by a ComPtr.
+using Microsoft::WRL::ComPtr;
 
 struct INonDelegatingUnknown {
   virtual HRESULT STDMETHODCALLTYPE NonDelegatingQueryInterface(REFIID riid, void** ppv) = 0;
@@ -61,6 +65,26 @@ inline HRESULT GetInterface(LPUNKNOWN unknown, void** ppv) {
   unknown->AddRef();
   return S_OK;
 }
+
+// Owns a reference that was handed over (an out-parameter filled by someone else, say).
+// MinGW's ComPtr::Attach adds a reference of its own, so it cannot take one over.
+template <class Interface>
+ComPtr<Interface> Adopt(Interface* handedOver) {
+  ComPtr<Interface> owner;
+  *owner.GetAddressOf() = handedOver;
+  return owner;
+}
+
+// The void** out-parameter of QueryInterface or CoCreateInstance for an interface slot
+// (ComPtr::GetAddressOf, or a caller's out-parameter), named with an explicit IID.
+template <class Interface>
+void** OutSlot(Interface** slot) {
+  return reinterpret_cast<void**>(slot);
+}
+
+// Hands out a newly made object (reference count 0) through one of its interfaces. A null
+// object gives E_OUTOFMEMORY; an object without the interface is deleted again.
+HRESULT HandOut(CUnknown* object, REFIID riid, void** ppv);
 
 // The IUnknown methods of a CUnknown's interfaces.
 #define DECLARE_IUNKNOWN                                                 \

@@ -176,13 +176,12 @@ TEST_F(VoidrendTest, IsOneFilterWithOneInputPin) {
   EXPECT_EQ(pins->Next(2, all, &count), S_FALSE);
   ASSERT_EQ(count, 1u);
   ComPtr<IPin> pin;
-  pin.Attach(all[0]);
+  pin = Adopt(all[0]);
   PIN_INFO info{};
   ASSERT_EQ(pin->QueryPinInfo(&info), S_OK);
   EXPECT_STREQ(info.achName, L"Input");
   EXPECT_EQ(info.dir, PINDIR_INPUT);
-  EXPECT_EQ(info.pFilter, voidrend.Get());
-  info.pFilter->Release();
+  EXPECT_EQ(Adopt(info.pFilter).Get(), voidrend.Get());
 
   ComPtr<IMemInputPin> input;
   ASSERT_EQ(pin.As(&input), S_OK);

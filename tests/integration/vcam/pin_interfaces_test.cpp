@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include "ds_unknown.h"
 #include "vcam_test_util.h"
 #include "zelt.h"
 
@@ -51,7 +52,7 @@ TEST_F(PinTest, IsOneOutputPinNamedOut) {
   ASSERT_EQ(pin->QueryPinInfo(&info), S_OK);
   EXPECT_STREQ(info.achName, L"Out");
   EXPECT_EQ(info.dir, PINDIR_OUTPUT);
-  if (info.pFilter) info.pFilter->Release();
+  EXPECT_TRUE(Adopt(info.pFilter));
   ComPtr<IAMLatency> latencyOnly;
   EXPECT_EQ(pin.As(&latencyOnly), E_NOINTERFACE);  // only through IAMPushSource
 }

@@ -73,6 +73,10 @@ class StampRecorder : public ISampleGrabberCB {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_stamps;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_stamps.clear();
+  }
   bool WaitFor(size_t count, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
       if (Stamps().size() >= count) return true;
@@ -143,12 +147,36 @@ struct CameraGraph {
     if (FAILED(hr)) control->Stop();
     return hr;
   }
+  // Connects pin to pin, runs, and waits for count samples at the grabber.
+  bool StreamDirect(size_t count) {
+    return SUCCEEDED(ConnectDirect()) && SUCCEEDED(Run()) && recorder.WaitFor(count, 10000);
+  }
 
   ComPtr<IGraphBuilder> graph;
   ComPtr<IMediaControl> control;
   ComPtr<IBaseFilter> camera, renderer, grabberFilter;
   ComPtr<ISampleGrabber> grabber;
   StampRecorder recorder;
+};
+
+// The preview block that the camera writes each filled frame to, its start marked so that
+// the first frame shows.
+struct MarkedPreview {
+  explicit MarkedPreview(size_t markedBytes)
+      : mapping(vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
+                                                     vexlo::kPreviewMemorySize)) {
+    if (!mapping) return;
+    memory = mapping.As<PreviewMemory>();
+    std::memset(memory, 0x5A, markedBytes);
+  }
+  // Waits until the camera wrote a frame's header; false after ten seconds.
+  bool WaitForFrame() {
+    for (int waited = 0; waited < 10000 && memory->Header.biSize != 40; waited += 10) Sleep(10);
+    return memory->Header.biSize == 40;
+  }
+
+  vexlo::SharedMapping mapping;
+  PreviewMemory* memory = nullptr;
 };
 
 // A window of this process in front, so that the system has a pointer to report.
@@ -203,18 +231,22 @@ std::vector<BYTE> ExpectedPicture(const BITMAPINFOHEADER& header, bool* pointerD
   return picture;
 }
 
+// Stamps that start at 0 and follow one another, one frame each.
+void ExpectConsecutiveFromZero(const std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>>& s,
+                               size_t count) {
+  ASSERT_GE(s.size(), count);
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(s[i].first, REFERENCE_TIME(i) * F) << i;
+    EXPECT_EQ(s[i].second, REFERENCE_TIME(i + 1) * F) << i;
+  }
+}
+
 TEST(Streaming, StampsConsecutiveFramesFromZero) {
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
-  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
-  ASSERT_HRESULT_SUCCEEDED(g.Run());
-  ASSERT_TRUE(g.recorder.WaitFor(12, 10000));
+  ASSERT_TRUE(g.StreamDirect(12));
   g.control->Stop();
-  const auto stamps = g.recorder.Stamps();
-  for (size_t i = 0; i < 12; ++i) {
-    EXPECT_EQ(stamps[i].first, REFERENCE_TIME(i) * F) << i;
-    EXPECT_EQ(stamps[i].second, REFERENCE_TIME(i + 1) * F) << i;
-  }
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), 12);
 }
 
 TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
@@ -243,6 +275,83 @@ TEST(Streaming, SkipsTheFramesADeliveryStallMissed) {
   for (size_t i = 6; i < stamps.size(); ++i) EXPECT_EQ(stamps[i].first, stamps[i - 1].second);
 }
 
+// A stopped graph run again: its first count samples are stamped from zero again.
+void RunAgainAndExpectStampsFromZero(CameraGraph& g, size_t count) {
+  g.recorder.Clear();
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(g.recorder.WaitFor(count, 10000));
+  g.control->Stop();
+  ExpectConsecutiveFromZero(g.recorder.Stamps(), count);
+}
+
+TEST(Streaming, StopWhileTheFlowIsBlockedEndsTheStreamAndTheNextRunStampsFromZero) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ComPtr<IPinFlowControl> flow;
+  ASSERT_EQ(FirstPin(g.camera.Get(), PINDIR_OUTPUT)
+                ->QueryInterface(IID_IPinFlowControl,
+                                 reinterpret_cast<void**>(flow.GetAddressOf())),
+            S_OK);
+  ASSERT_TRUE(g.StreamDirect(3));
+
+  // A synchronous block returns once the streaming thread has let go of the pin; the thread
+  // then waits to use it again, and the stop must still end it.
+  ASSERT_EQ(flow->Block(AM_PIN_FLOW_CONTROL_BLOCK, nullptr), S_OK);
+  const size_t beforeStop = g.recorder.Stamps().size();
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  EXPECT_EQ(g.recorder.Stamps().size(), beforeStop) << "a sample went out while blocked";
+  ASSERT_EQ(flow->Block(0, nullptr), S_OK);
+
+  RunAgainAndExpectStampsFromZero(g, 5);
+}
+
+// The grabber holds the third sample, and with it the camera's streaming thread inside its
+// delivery, while the graph stops: the stop completes once the delivery returns, and no
+// sample follows it.
+TEST(Streaming, StopWhileADeliveryIsHeldEndsTheStreamAfterIt) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  g.recorder.StallAt(3, 500);
+  ASSERT_TRUE(g.StreamDirect(3));  // the third sample is being held now
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  const size_t afterStop = g.recorder.Stamps().size();
+  EXPECT_EQ(afterStop, 3u);
+  FILTER_STATE state = State_Running;
+  EXPECT_EQ(g.camera->GetState(0, &state), S_OK);
+  EXPECT_EQ(state, State_Stopped);
+  RunAgainAndExpectStampsFromZero(g, 3);
+}
+
+// At a thousand seconds a frame the first sample is due after a thousand seconds: the
+// camera fills it (the preview block shows it) and waits. Stopping must end that wait at
+// once; were it a plain sleep, Stop would not return before the test's time limit.
+TEST(Streaming, StopEndsTheWaitForAFrameThatIsNotYetDue) {
+  CameraGraph g;
+  ASSERT_TRUE(g.Ready());
+  ComPtr<IAMStreamConfig> config;
+  ASSERT_HRESULT_SUCCEEDED(FirstPin(g.camera.Get(), PINDIR_OUTPUT).As(&config));
+  constexpr REFERENCE_TIME kThousandSeconds = 1000 * 10000000LL;
+  VideoType slow(320, 240, 24, kThousandSeconds);
+  ASSERT_EQ(config->SetFormat(&slow.type), S_OK);
+  ASSERT_HRESULT_SUCCEEDED(g.ConnectDirect());
+  MarkedPreview preview(sizeof(BITMAPINFOHEADER));
+  ASSERT_TRUE(preview.memory);
+
+  ASSERT_HRESULT_SUCCEEDED(g.Run());
+  ASSERT_TRUE(preview.WaitForFrame()) << "the camera filled no sample";
+  EXPECT_EQ(preview.memory->Header.biWidth, 320);
+
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  // The waiting sample goes out after the stop, to filters that have stopped already; if
+  // it reached the grabber at all, it is the only one and carries the first frame's stamps.
+  const auto stamps = g.recorder.Stamps();
+  EXPECT_LE(stamps.size(), 1u);
+  for (const auto& stamp : stamps) {
+    EXPECT_EQ(stamp.first, 0);
+    EXPECT_EQ(stamp.second, kThousandSeconds);
+  }
+}
+
 TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture) {
   PointerWindow pointer;
   CameraGraph g;
@@ -253,15 +362,13 @@ TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture)
   ASSERT_EQ(config->SetFormat(&size.type), S_OK);
   ASSERT_HRESULT_SUCCEEDED(g.ConnectWithBuilder());
 
-  vexlo::SharedMapping block = vexlo::SharedMapping::OpenElseCreate(
-      vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
-  ASSERT_TRUE(block);
-  auto* preview = block.As<PreviewMemory>();
-  std::memset(preview, 0x5A, sizeof(BITMAPINFOHEADER) + 1000);
+  MarkedPreview marked(sizeof(BITMAPINFOHEADER) + 1000);
+  ASSERT_TRUE(marked.memory);
+  auto* preview = marked.memory;
 
   ASSERT_HRESULT_SUCCEEDED(g.Run());
   // Frames arrive in the preview block once the stream runs.
-  for (int waited = 0; waited < 10000 && preview->Header.biSize != 40; waited += 10) Sleep(10);
+  marked.WaitForFrame();
   Sleep(300);
   g.control->Stop();
 

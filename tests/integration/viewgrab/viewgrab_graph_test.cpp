@@ -15,6 +15,7 @@
 
 #include "camera_format.h"
 #include "child_process.h"
+#include "ds_unknown.h"
 #include "layer_records.h"
 #include "named_objects.h"
 #include "test_pattern.h"
@@ -273,10 +274,10 @@ TEST_F(ViewgrabGraphTest, PublishesEveryCameraFormatWithMatchingHeaderAndPixels)
     ASSERT_EQ(input->ConnectedTo(&upstream), S_OK);
     PIN_INFO info{};
     ASSERT_EQ(upstream->QueryPinInfo(&info), S_OK);
+    const ComPtr<IBaseFilter> upstreamFilter = Adopt(info.pFilter);
     CLSID upstreamClass{};
-    info.pFilter->GetClassID(&upstreamClass);
-    EXPECT_TRUE(info.pFilter == m_camera.Get() || upstreamClass == CLSID_SmartTee);
-    info.pFilter->Release();
+    upstreamFilter->GetClassID(&upstreamClass);
+    EXPECT_TRUE(upstreamFilter.Get() == m_camera.Get() || upstreamClass == CLSID_SmartTee);
 
     RunFrames(3);
     long long first = -1;

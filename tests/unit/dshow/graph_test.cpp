@@ -106,8 +106,7 @@ TEST(GraphTest, PinEnumeratorWalksSkipsClonesAndNoticesNewPins) {
   ULONG count = 0;
   EXPECT_EQ(pins->Next(2, fetched, &count), S_FALSE);
   ASSERT_EQ(count, 1u);
-  EXPECT_EQ(fetched[0], static_cast<IPin*>(sourceObject->Stream()));
-  fetched[0]->Release();
+  EXPECT_EQ(Adopt(fetched[0]).Get(), static_cast<IPin*>(sourceObject->Stream()));
   EXPECT_EQ(pins->Reset(), S_OK);
   EXPECT_EQ(pins->Skip(2), S_FALSE);
   EXPECT_EQ(pins->Next(1, fetched, nullptr), S_FALSE);
@@ -127,7 +126,7 @@ TEST(GraphTest, PinEnumeratorWalksSkipsClonesAndNoticesNewPins) {
   EXPECT_EQ(clone->Reset(), S_OK);
   EXPECT_EQ(clone->Next(2, fetched, &count), S_OK);
   EXPECT_EQ(count, 2u);
-  for (IPin* pin : fetched) pin->Release();
+  for (IPin* pin : fetched) EXPECT_TRUE(Adopt(pin));
 }
 
 TEST(GraphTest, MediaTypeEnumeratorListsTheOfferedTypesInOrder) {
@@ -170,7 +169,7 @@ TEST(GraphTest, FilterAndPinInformation) {
   ASSERT_EQ(source->QueryFilterInfo(&info), S_OK);
   EXPECT_STREQ(info.achName, L"My Source");
   ComPtr<IFilterGraph> graphOfFilter;
-  graphOfFilter.Attach(info.pGraph);
+  graphOfFilter = Adopt(info.pGraph);
   ComPtr<IFilterGraph> graphItself;
   g.graph.As(&graphItself);
   EXPECT_EQ(graphOfFilter.Get(), graphItself.Get());
@@ -181,10 +180,9 @@ TEST(GraphTest, FilterAndPinInformation) {
   ASSERT_EQ(source->FindPin(L"Out", pin.ReleaseAndGetAddressOf()), S_OK);
   PIN_INFO pinInfo{};
   ASSERT_EQ(pin->QueryPinInfo(&pinInfo), S_OK);
-  EXPECT_EQ(pinInfo.pFilter, source.Get());
+  EXPECT_EQ(Adopt(pinInfo.pFilter).Get(), source.Get());
   EXPECT_EQ(pinInfo.dir, PINDIR_OUTPUT);
   EXPECT_STREQ(pinInfo.achName, L"Out");
-  pinInfo.pFilter->Release();
   LPWSTR id = nullptr;
   ASSERT_EQ(pin->QueryId(&id), S_OK);
   EXPECT_STREQ(id, L"Out");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_filters.h"
@@ -164,6 +165,63 @@ TEST_F(StreamingTest, BlockingHoldsTheFlowUntilUnblocked) {
   EXPECT_EQ(g.control->Stop(), S_OK);
   EXPECT_FALSE(stream()->StreamingThreadRuns());
   EXPECT_EQ(flow->Block(0, nullptr), S_OK);
+}
+
+TEST_F(StreamingTest, EachSampleIsPlannedFilledAwaitedAndDeliveredInTurn) {
+  ASSERT_TRUE(SUCCEEDED(g.control->Run()));
+  ASSERT_TRUE(stream()->WaitDelivered(5));
+  ASSERT_EQ(g.control->Stop(), S_OK);
+  EXPECT_EQ(stream()->Steps().substr(0, 20), "PFWDPFWDPFWDPFWDPFWD");
+}
+
+TEST_F(StreamingTest, StopEndsAWaitForASampleThatIsNotYetDue) {
+  stream()->HoldUntilDueForever();
+  ASSERT_TRUE(SUCCEEDED(g.control->Run()));
+  ASSERT_TRUE(stream()->WaitHeld());
+  // The first sample is filled and waits to be due; stopping ends the wait and the loop.
+  // The sample still goes out, to a renderer that has stopped already and refuses it.
+  EXPECT_EQ(g.control->Stop(), S_OK);
+  EXPECT_FALSE(stream()->StreamingThreadRuns());
+  EXPECT_EQ(stream()->Steps(), "PFWD");
+  EXPECT_EQ(stream()->Refused(), 1);
+  EXPECT_EQ(input()->Received(), 0);
+  EXPECT_EQ(input()->EndsOfStream(), 0);
+}
+
+// The end of the stream reaches the peer while the streaming thread still uses the pin: a
+// block asked for from another thread at that moment stays pending and takes hold only
+// when the loop lets go of the pin, so nothing can slip in between the last sample and the
+// end of the stream.
+TEST_F(StreamingTest, EndOfStreamReachesThePeerWhileThePinIsStillInUse) {
+  ComPtr<IPinFlowControl> flow;
+  ASSERT_EQ(stream()->QueryInterface(IID_IPinFlowControl,
+                                     reinterpret_cast<void**>(flow.GetAddressOf())),
+            S_OK);
+  CAMEvent blockTookHold(true);
+  HRESULT blockResult = E_FAIL;
+  bool heldAtEndOfStream = true;
+  bool blockedAtEndOfStream = true;
+  input()->OnEndOfStream([&] {
+    std::thread other([&] {
+      blockResult = flow->Block(AM_PIN_FLOW_CONTROL_BLOCK, blockTookHold.Handle());
+    });
+    other.join();
+    heldAtEndOfStream = blockTookHold.Check();
+    blockedAtEndOfStream = stream()->IsBlocked();
+  });
+  stream()->SetFrameLimit(3);
+  ASSERT_TRUE(SUCCEEDED(g.control->Run()));
+  ASSERT_TRUE(WaitForGraphEvent(g.graph.Get(), EC_COMPLETE, 10000));
+  EXPECT_EQ(input()->Received(), 3);
+  EXPECT_EQ(input()->EndsOfStream(), 1);
+  EXPECT_EQ(blockResult, S_OK);
+  EXPECT_FALSE(heldAtEndOfStream) << "the pin was no longer in use at the end of the stream";
+  EXPECT_FALSE(blockedAtEndOfStream);
+  // The loop let go of the pin after the end of the stream: the block took hold then.
+  EXPECT_TRUE(blockTookHold.Wait(10000));
+  EXPECT_TRUE(stream()->IsBlocked());
+  EXPECT_EQ(flow->Block(0, nullptr), S_OK);
+  EXPECT_EQ(g.control->Stop(), S_OK);
 }
 
 TEST_F(StreamingTest, DynamicReconnectChangesTheConnectionType) {

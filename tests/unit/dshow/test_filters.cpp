@@ -85,7 +85,27 @@ HRESULT CTestStream::DecideBufferSize(IMemAllocator* allocator,
   return actual.cbBuffer < needed ? E_FAIL : S_OK;
 }
 
+void CTestStream::RecordStep(char step) {
+  CAutoLock lock(&m_stepsLock);
+  if (m_steps.size() < 64) m_steps += step;
+}
+
+std::string CTestStream::Steps() {
+  CAutoLock lock(&m_stepsLock);
+  return m_steps;
+}
+
+void CTestStream::PlanNextSample() { RecordStep('P'); }
+
+void CTestStream::WaitUntilDue(IMediaSample*) {
+  RecordStep('W');
+  if (!m_holdUntilDue) return;
+  m_held.Set();
+  WaitForCommand(INFINITE);
+}
+
 HRESULT CTestStream::Deliver(IMediaSample* sample) {
+  RecordStep('D');
   const HRESULT hr = CDynamicSourceStream::Deliver(sample);
   if (hr == S_OK) {
     ++m_delivered;
@@ -97,6 +117,7 @@ HRESULT CTestStream::Deliver(IMediaSample* sample) {
 }
 
 HRESULT CTestStream::FillBuffer(IMediaSample* sample) {
+  RecordStep('F');
   if (FAILED(m_fillError.load())) return m_fillError;
   const long limit = m_frameLimit;
   if (limit >= 0 && m_frame >= limit) return S_FALSE;
@@ -264,6 +285,7 @@ HRESULT STDMETHODCALLTYPE CTestInputPin::Receive(IMediaSample* sample) {
 }
 
 HRESULT STDMETHODCALLTYPE CTestInputPin::EndOfStream() {
+  if (m_endOfStreamProbe) m_endOfStreamProbe();
   ++m_endsOfStream;
   return CRenderedInputPin::EndOfStream();
 }

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ds_base.h"
@@ -77,6 +79,14 @@ class CTestStream : public CDynamicSourceStream, public IKsPropertySet, public I
   void FailFillBuffer(HRESULT hr) { m_fillError = hr; }
   // Waits until count samples have been delivered successfully; false after timeoutMs.
   bool WaitDelivered(long count, DWORD timeoutMs = 10000) const;
+  // From now on WaitUntilDue waits for the next command to the streaming thread, as a paced
+  // source waits for a sample due far ahead.
+  void HoldUntilDueForever() { m_holdUntilDue = true; }
+  // Waits until the loop is held in WaitUntilDue; false after timeoutMs.
+  bool WaitHeld(DWORD timeoutMs = 10000) { return m_held.Wait(timeoutMs); }
+  // The loop's calls of this stream's steps in order, at most the first 64: P for
+  // PlanNextSample, F for FillBuffer, W for WaitUntilDue, D for Deliver.
+  std::string Steps();
 
   long Delivered() const { return m_delivered; }
   long Refused() const { return m_refused; }
@@ -91,9 +101,17 @@ class CTestStream : public CDynamicSourceStream, public IKsPropertySet, public I
   HRESULT OnThreadCreate() override;
   HRESULT OnThreadDestroy() override;
   HRESULT OnThreadStartPlay() override;
+  void PlanNextSample() override;
+  void WaitUntilDue(IMediaSample* sample) override;
 
  private:
+  void RecordStep(char step);
+
   std::vector<CMediaType> m_types;
+  CCritSec m_stepsLock;
+  std::string m_steps;
+  std::atomic<bool> m_holdUntilDue{false};
+  CAMEvent m_held{true};
   long m_frame = 0;
   std::atomic<long> m_frameLimit{-1};
   std::atomic<HRESULT> m_fillError{S_OK};
@@ -129,6 +147,9 @@ class CTestInputPin : public CRenderedInputPin {
   HRESULT STDMETHODCALLTYPE EndOfStream() override;
 
   bool WaitReceived(long count, DWORD timeoutMs = 10000) const;
+  // Runs probe on the upstream thread when the end of the stream arrives, before the pin
+  // takes it.
+  void OnEndOfStream(std::function<void()> probe) { m_endOfStreamProbe = std::move(probe); }
   long Received() const { return m_received; }
   long EndsOfStream() const { return m_endsOfStream; }
   // Time stamps of every sample received, in order.
@@ -137,6 +158,7 @@ class CTestInputPin : public CRenderedInputPin {
  private:
   friend class CTestRenderer;
   std::function<bool(const CMediaType&)> m_accept;
+  std::function<void()> m_endOfStreamProbe;
   std::vector<CMediaType> m_preferred;
   std::atomic<long> m_received{0};
   std::atomic<long> m_endsOfStream{0};

@@ -1,0 +1,113 @@
+// CPushPinVcs's side of the streaming thread: the clock, the time slot and pacing of each
+// sample, and the filling of each sample with the composed picture. The framework's loop
+// calls these in turn: OnThreadStartPlay once, then PlanNextSample, FillBuffer and
+// WaitUntilDue for every sample.
+
+#include "composer.h"
+#include "push_source.h"
+
+namespace vcam {
+
+HRESULT CPushPinVcs::OnThreadStartPlay() {
+  const REFERENCE_TIME avgTimePerFrame = CurrentFormat().avgTimePerFrame;
+  FramesPerSecond = WholeFramesPerSecond(avgTimePerFrame);
+  // 10,000,000 / FramesPerSecond, truncated; below one frame a second the format's own
+  // duration.
+  m_frameDuration = StampFrameDuration(avgTimePerFrame);
+  HRESULT hr = S_OK;
+  {
+    CScopedLock lock(m_pinLock);
+    FrameNumber = 0;
+    StreamOffset = 0;
+    ReferenceClock.Reset();
+    if (SUCCEEDED(m_owner->GetSyncSource(ReferenceClock.GetAddressOf())) && ReferenceClock) {
+      OutputDebugStringW(L"Streaming: Use graph clock.");
+    } else {
+      OutputDebugStringW(L"Streaming: Use system clock.");
+      hr = CoCreateInstance(CLSID_SystemClock, nullptr, CLSCTX_INPROC_SERVER, IID_IReferenceClock,
+                            OutSlot(ReferenceClock.ReleaseAndGetAddressOf()));
+    }
+  }
+  m_pacingClock = PacingClock(ReferenceClock.Get());
+  m_loopStart = m_pacingClock.Read();
+  return hr;
+}
+
+REFERENCE_TIME CPushPinVcs::ElapsedSinceBase() {
+  REFERENCE_TIME streamTime = 0;
+  m_owner->StreamTime(streamTime);
+  m_base = ChooseBaseTime(m_loopStart, streamTime);
+  return m_pacingClock.Read() - m_base;
+}
+
+void CPushPinVcs::PlanNextSample() {
+  // The frame number moves on even when no buffer comes for this slot.
+  m_slot = NextFrameSlot(FrameNumber, m_frameDuration, ElapsedSinceBase());
+  FrameNumber = m_slot.nextFrameNumber;
+}
+
+void CPushPinVcs::WaitUntilDue(IMediaSample*) {
+  // Waiting for a command instead of sleeping lets a stop end the wait at once.
+  const DWORD waitMs = PacingWaitMs(m_slot.end, m_pacingClock.Read() - m_base);
+  if (waitMs > 0) WaitForCommand(waitMs);
+}
+
+HRESULT CPushPinVcs::FillBuffer(IMediaSample* sample) {
+  const HRESULT filled = m_timing ? TimedFillPicture(sample) : FillPicture(sample);
+  REFERENCE_TIME start = m_slot.start;
+  REFERENCE_TIME end = m_slot.end;
+  sample->SetTime(&start, &end);
+  return filled;
+}
+
+namespace {
+
+// Where a sample's picture goes: its memory, at most the format's image size.
+bool SampleTarget(IMediaSample* sample, const BITMAPINFOHEADER& header, BYTE** buffer,
+                  DWORD* bytes) {
+  *buffer = nullptr;
+  if (FAILED(sample->GetPointer(buffer)) || !*buffer) return false;
+  const long size = sample->GetSize();
+  *bytes = size > 0 ? static_cast<DWORD>(size) : 0;
+  if (header.biSizeImage < *bytes) *bytes = header.biSizeImage;
+  return true;
+}
+
+void FinishSample(IMediaSample* sample, const BITMAPINFOHEADER& header, const BYTE* buffer,
+                  DWORD bytes) {
+  Composer::Instance().WritePreview(header, buffer, bytes);
+  sample->SetSyncPoint(TRUE);
+}
+
+}  // namespace
+
+// The same steps as FillPicture, with the clock read around the whole and around the
+// composing, for the benchmark's ring.
+HRESULT CPushPinVcs::TimedFillPicture(IMediaSample* sample) {
+  LARGE_INTEGER before{}, composeStart{}, composeEnd{}, after{};
+  QueryPerformanceCounter(&before);
+  const BITMAPINFOHEADER header = CurrentFormat().header;
+  BYTE* buffer = nullptr;
+  DWORD bytes = 0;
+  if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
+  QueryPerformanceCounter(&composeStart);
+  Composer::Instance().ComposeInto(buffer, bytes);
+  QueryPerformanceCounter(&composeEnd);
+  FinishSample(sample, header, buffer, bytes);
+  QueryPerformanceCounter(&after);
+  RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
+                  composeEnd.QuadPart - composeStart.QuadPart);
+  return S_OK;
+}
+
+HRESULT CPushPinVcs::FillPicture(IMediaSample* sample) {
+  const BITMAPINFOHEADER header = CurrentFormat().header;
+  BYTE* buffer = nullptr;
+  DWORD bytes = 0;
+  if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
+  Composer::Instance().ComposeInto(buffer, bytes);
+  FinishSample(sample, header, buffer, bytes);
+  return S_OK;
+}
+
+}  // namespace vcam
