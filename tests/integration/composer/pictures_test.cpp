@@ -29,14 +29,9 @@ constexpr COLORREF kGreen = RGB(0, 255, 0);
 class FilterPictures : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(profile_.Set(folder_.File(L"no_such_profile.pro")));
-    // The pointer is drawn over every layer: out of the way, in the bottom right corner.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_TRUE(preview_.IsOpen());
-    preview_.Clear();
-    host_ = std::make_unique<HostedCamera>();  // 1920 x 1080, 25 frames a second
-    ASSERT_TRUE(host_->Ready()) << "vcam_host did not start";
-    ASSERT_TRUE(preview_.WaitForPicture(1920, 1080)) << "no picture in the preview block";
+    std::string why;
+    host_ = StartPictureHost(profile_, folder_, preview_, why);
+    ASSERT_TRUE(host_) << why;
   }
   void TearDown() override {
     if (host_) {

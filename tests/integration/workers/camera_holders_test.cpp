@@ -59,10 +59,8 @@ class HolderPeer {
 bool ScanHolds(DWORD pid) {
   CameraHolderScan scan = ScanCameraHolders();
   bool found = false;
-  for (HANDLE process : scan.alive) {
-    found |= GetProcessId(process) == pid;
-    CloseHandle(process);
-  }
+  for (const vexlo::win::UniqueHandle& process : scan.alive)
+    found |= GetProcessId(process.Get()) == pid;
   return found;
 }
 
@@ -73,10 +71,10 @@ TEST(CameraHolders, AKilledHolderIsDroppedAndTheFlagCleared) {
   EXPECT_TRUE(ScanHolds(pid));
 
   sg_Shared.FilterHeldElsewhere = 1;
-  std::vector<HANDLE> holders;
+  std::vector<vexlo::win::UniqueHandle> holders;
   EXPECT_TRUE(CameraHeldElsewhere(&holders));
   ASSERT_FALSE(holders.empty());
-  for (HANDLE holder : holders) CloseHandle(holder);
+  holders.clear();
 
   peer.Process().Kill();
   EXPECT_FALSE(ScanHolds(pid));
