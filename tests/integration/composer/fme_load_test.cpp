@@ -8,7 +8,6 @@
 #include <windows.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -17,6 +16,7 @@
 
 #include "command_channel.h"
 #include "hosted_camera.h"
+#include "picture_test.h"
 #include "named_objects.h"
 #include "profile_paths.h"
 #include "workers.h"
@@ -51,21 +51,14 @@ bool FreeForAnotherThread(NamedMutex& mutex) {
   return GetExitCodeThread(thread.Get(), &taken) && taken == 1;
 }
 
-class FmeLoad : public testing::Test {
+class FmeLoad : public PictureTest {
  protected:
   void SetUp() override {
-    std::string why;
-    host_ = StartPictureHost(profile_, folder_, preview_, why);
-    ASSERT_TRUE(host_) << why;
+    PictureTest::SetUp();
+    if (HasFatalFailure()) return;
     // The host has made "FME LOAD"; the test plays the studio and opens it as the studio does.
     fmeLoad_ = NamedMutex::Open(vexlo::names::kFmeLoadMutex);
     ASSERT_TRUE(fmeLoad_);
-  }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0u) << "vcam_host did not stop cleanly";
-    }
-    host_.reset();
   }
 
   // A scene of one image layer of COLOUR with id ID, in the middle of the picture.
@@ -84,27 +77,10 @@ class FmeLoad : public testing::Test {
     return scene;
   }
   int32_t AddImage(const wchar_t* name, COLORREF colour) {
-    const std::wstring path = folder_.File(name);
-    EXPECT_TRUE(WriteSolidBitmap(path, 16, 16, colour));
-    ImageLayerInfo record{};
-    wcscpy(record.Path, path.c_str());
-    record.Placement = {0.25f, 0.25f, 0.5f, 0.5f};
-    int32_t id = -1;
-    const SendStatus status = sender_.SendAdd(LayerCommand::AddImage, record, &id);
-    EXPECT_EQ(status, SendStatus::Sent) << vexlo::ToString(status);
-    return id;
+    return PictureTest::AddImage(name, colour, {0.25f, 0.25f, 0.5f, 0.5f});
   }
-  void Send(LayerCommand code, const LayerCommandArgs& args) {
-    const SendStatus status = sender_.Send(code, args);
-    EXPECT_EQ(status, SendStatus::Sent) << vexlo::ToString(status);
-  }
-  ::testing::AssertionResult Shows(POINT at, COLORREF colour, DWORD timeoutMs = 10000) {
-    if (preview_.WaitFor(at.x, at.y, colour, timeoutMs)) return ::testing::AssertionSuccess();
-    char text[96];
-    std::snprintf(text, sizeof text, "(%ld, %ld) shows %06lX, not %06lX", at.x, at.y,
-                  static_cast<unsigned long>(preview_.At(at.x, at.y)),
-                  static_cast<unsigned long>(colour));
-    return ::testing::AssertionFailure() << text;
+  ::testing::AssertionResult Shows(POINT at, COLORREF colour) {
+    return PictureTest::Shows(at.x, at.y, colour, 10000);
   }
   // Asks for the scene until the host's scene lock is busy: its worker is handling a command
   // that waits (LoadProfile waiting for "FME LOAD"). False when that was never seen.
@@ -117,11 +93,6 @@ class FmeLoad : public testing::Test {
     return false;
   }
 
-  CurrentProfileValue profile_;  // restored last
-  ScratchFolder folder_;
-  Preview preview_;
-  vexlo::CommandSender sender_;
-  std::unique_ptr<HostedCamera> host_;
   NamedMutex fmeLoad_;
 };
 
