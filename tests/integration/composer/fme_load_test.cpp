@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -136,6 +137,7 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   ASSERT_TRUE(held.owns_lock());
   LoadProfileArgs args{};
   ASSERT_TRUE(vexlo::MakeLoadProfileArgs(path, args));
+  const ULONGLONG sentAt = GetTickCount64();
   const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args);
   ASSERT_EQ(sent, SendStatus::Sent) << vexlo::ToString(sent);
   ASSERT_TRUE(SeenBusy()) << "the worker never waited for FME LOAD";
@@ -143,6 +145,8 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   // It gives up: the scene lock is free again and the scene is the one it had.
   const vcamhost::SceneDump dump = host_->DumpUntil(
       [](const vcamhost::SceneDump& d) { return d.Result >= 0; }, 30000);
+  std::printf("LoadProfile gave up about %llu ms after it was sent\n",
+              static_cast<unsigned long long>(GetTickCount64() - sentAt));
   EXPECT_EQ(dump.Result, 1);
   EXPECT_EQ(Ids(dump), (Ints{0}));
 
