@@ -10,10 +10,9 @@
 #include <dshow.h>
 
 #include "ds_base.h"
+#include "filter_ids.h"
 
-// {CF1663CF-839C-4D7F-8C11-E94FBFDD5949}
-inline constexpr CLSID CLSID_Voidrend = {
-    0xcf1663cf, 0x839c, 0x4d7f, {0x8c, 0x11, 0xe9, 0x4f, 0xbf, 0xdd, 0x59, 0x49}};
+inline constexpr CLSID CLSID_Voidrend = vexlo::kNullRendererClsid;
 
 class CVoidrend;
 

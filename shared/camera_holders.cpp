@@ -1,5 +1,9 @@
 #include "camera_holders.h"
 
+#include <chrono>
+#include <mutex>
+#include <utility>
+
 #include "named_objects.h"
 
 namespace vexlo {
@@ -20,8 +24,9 @@ bool CreationTimeOf(HANDLE process, uint64_t& creationTime) {
 // The table and its lock, opened once per process and kept: the module registers in
 // DllMain, where it should do as little as it can.
 struct SharedTable {
-  SharedMapping mapping = SharedMapping::CreateOrOpen(kCameraHoldersMapping, sizeof(CameraHolderTable));
-  UniqueHandle lock{CreateOrOpenMutex(kCameraHoldersLock)};
+  SharedMapping mapping =
+      SharedMapping::CreateOrOpen(names::kCameraHoldersMapping, sizeof(CameraHolderTable));
+  NamedMutex lock = NamedMutex::Create(names::kCameraHoldersLock);
 
   CameraHolderTable* Table() const { return mapping.As<CameraHolderTable>(); }
   bool IsOpen() const { return mapping.IsValid() && lock; }
@@ -32,18 +37,27 @@ SharedTable& Shared() {
   return table;
 }
 
-constexpr DWORD kLockTimeoutMs = 2000;
+constexpr std::chrono::milliseconds kLockBound{2000};
 
-// The living process an entry names, opened for waiting; null when it has gone.
-HANDLE OpenLivingHolder(const CameraHolderEntry& entry) {
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.ProcessId);
-  if (!process) return nullptr;
+// The table's lock, taken as WAIT allows; owns_lock() tells whether it was had.
+std::unique_lock<NamedMutex> LockTable(SharedTable& shared, HolderTableWait wait) {
+  std::unique_lock<NamedMutex> lock(shared.lock, std::defer_lock);
+  if (wait == HolderTableWait::None)
+    lock.try_lock();
+  else
+    lock.try_lock_for(kLockBound);
+  return lock;
+}
+
+// The living process an entry names, opened for waiting; empty when it has gone.
+UniqueHandle OpenLivingHolder(const CameraHolderEntry& entry) {
+  UniqueHandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.ProcessId));
+  if (!process) return {};
   uint64_t creationTime = 0;
-  if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT || !CreationTimeOf(process, creationTime) ||
-      creationTime != entry.CreationTime) {
-    CloseHandle(process);
-    return nullptr;
-  }
+  if (WaitForSingleObject(process.Get(), 0) != WAIT_TIMEOUT ||
+      !CreationTimeOf(process.Get(), creationTime) || creationTime != entry.CreationTime)
+    return {};
   return process;
 }
 
@@ -80,34 +94,34 @@ bool ShouldClearHeldElsewhere(int32_t heldElsewhere, size_t entriesBefore, size_
   return heldElsewhere != 0 && entriesBefore > 0 && entriesAlive == 0;
 }
 
-bool RegisterCameraHolder() {
+bool RegisterCameraHolder(HolderTableWait wait) {
   SharedTable& shared = Shared();
   uint64_t creationTime = 0;
   if (!shared.IsOpen() || !CreationTimeOf(GetCurrentProcess(), creationTime)) return false;
-  MutexLock lock(shared.lock.Get(), kLockTimeoutMs);
-  if (!lock.Owned()) return false;
+  const std::unique_lock<NamedMutex> lock = LockTable(shared, wait);
+  if (!lock.owns_lock()) return false;
   return AddHolder(*shared.Table(), GetCurrentProcessId(), creationTime);
 }
 
-void UnregisterCameraHolder() {
+void UnregisterCameraHolder(HolderTableWait wait) {
   SharedTable& shared = Shared();
   uint64_t creationTime = 0;
   if (!shared.IsOpen() || !CreationTimeOf(GetCurrentProcess(), creationTime)) return;
-  MutexLock lock(shared.lock.Get(), kLockTimeoutMs);
-  if (lock.Owned()) RemoveHolder(*shared.Table(), GetCurrentProcessId(), creationTime);
+  const std::unique_lock<NamedMutex> lock = LockTable(shared, wait);
+  if (lock.owns_lock()) RemoveHolder(*shared.Table(), GetCurrentProcessId(), creationTime);
 }
 
 CameraHolderScan ScanCameraHolders() {
   CameraHolderScan scan;
   SharedTable& shared = Shared();
   if (!shared.IsOpen()) return scan;
-  MutexLock lock(shared.lock.Get(), kLockTimeoutMs);
-  if (!lock.Owned()) return scan;
+  const std::unique_lock<NamedMutex> lock = LockTable(shared, HolderTableWait::Bounded);
+  if (!lock.owns_lock()) return scan;
   for (CameraHolderEntry& entry : shared.Table()->Entries) {
     if (entry.ProcessId == 0) continue;
     ++scan.entriesBefore;
-    if (HANDLE process = OpenLivingHolder(entry))
-      scan.alive.push_back(process);
+    if (UniqueHandle process = OpenLivingHolder(entry))
+      scan.alive.push_back(std::move(process));
     else
       entry = CameraHolderEntry{};
   }

@@ -16,10 +16,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "scoped_handle.h"
+
 namespace vexlo {
 
-inline constexpr wchar_t kCameraHoldersMapping[] = L"zelt_vcs_shared_camera_holders";
-inline constexpr wchar_t kCameraHoldersLock[] = L"zelt_vcs_shared_camera_holders_lock";
+// The mapping and its lock are named in named_objects.h (names::kCameraHolders*).
 inline constexpr int kMaxCameraHolders = 32;
 
 struct CameraHolderEntry {
@@ -50,17 +51,24 @@ bool ShouldClearHeldElsewhere(int32_t heldElsewhere, size_t entriesBefore, size_
 
 // ---- the shared table
 
+// How long a call may wait for the table's lock.
+enum class HolderTableWait {
+  Bounded,  // a short bounded wait: any thread that may block for a moment
+  None,     // only when the lock is free at once: under the loader lock
+};
+
 // For the filter module, in a process other than the studio: enter / leave this process.
-bool RegisterCameraHolder();
-void UnregisterCameraHolder();
+// False when the table could not be had (not open, its lock busy, or full).
+bool RegisterCameraHolder(HolderTableWait wait = HolderTableWait::Bounded);
+void UnregisterCameraHolder(HolderTableWait wait = HolderTableWait::Bounded);
 
 struct CameraHolderScan {
-  size_t entriesBefore = 0;          // entries found
-  std::vector<HANDLE> alive;         // open synchronise handles of the living holders
+  size_t entriesBefore = 0;                // entries found
+  std::vector<win::UniqueHandle> alive;    // synchronise handles of the living holders
 };
 
 // Drops the entries whose process has ended (or whose id now belongs to another process)
-// and returns handles of the living holders; the caller closes them.
+// and returns owning handles of the living holders.
 CameraHolderScan ScanCameraHolders();
 
 }  // namespace vexlo

@@ -1,5 +1,8 @@
 #include "command_channel.h"
 
+#include <chrono>
+#include <mutex>
+
 #include <cstring>
 #include <exception>
 
@@ -9,15 +12,13 @@ namespace {
 // Waits are cut into slices so that a receiver whose process died is noticed quickly.
 constexpr DWORD kWaitSliceMs = 50;
 // The block lock guards only copies of a few hundred bytes.
-constexpr DWORD kBlockLockTimeoutMs = 2000;
+constexpr std::chrono::milliseconds kBlockLockBound{2000};
 
 bool IsProcessAlive(DWORD pid) {
   if (pid == GetCurrentProcessId()) return true;
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
+  const UniqueHandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
   if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool alive = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return alive;
+  return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 DWORD RemainingMs(ULONGLONG deadline) {
@@ -31,10 +32,8 @@ DWORD NextSlice(ULONGLONG deadline) {
 }
 
 void SignalNamedEvent(const std::wstring& name) {
-  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str())) {
-    SetEvent(event);
-    CloseHandle(event);
-  }
+  const UniqueHandle event(OpenEventW(EVENT_MODIFY_STATE, FALSE, name.c_str()));
+  if (event) SetEvent(event.Get());
 }
 
 }  // namespace
@@ -90,7 +89,7 @@ const char* ToString(SendStatus status) {
 
 CommandChannel::CommandChannel()
     : block_(SharedMapping::OpenElseCreate(names::kModifyLayerInfo, kModifyLayerBlockSize)),
-      blockLock_(CreateOrOpenMutex(names::kCommandBlockLock)),
+      blockLock_(NamedMutex::Create(names::kCommandBlockLock)),
       commandEvent_(CreateOrOpenEvent(names::kModifyLayerEvent)),
       setIdEvent_(CreateOrOpenEvent(names::kSetIdEvent)),
       doneEvent_(CreateEventW(nullptr, FALSE, FALSE, names::kCommandDoneEvent)) {}
@@ -113,7 +112,7 @@ std::wstring CommandChannel::WakeEventName(int slot, uint32_t generation) {
 // ---------------------------------------------------------------------------------------
 
 CommandSender::CommandSender(DWORD timeoutMs)
-    : timeoutMs_(timeoutMs), senderLock_(CreateOrOpenMutex(names::kCommandSenderLock)) {}
+    : timeoutMs_(timeoutMs), senderLock_(NamedMutex::Create(names::kCommandSenderLock)) {}
 
 SendStatus CommandSender::Send(LayerCommand code, const void* record, size_t size) {
   return SendLocked(code, record, size, nullptr, nullptr);
@@ -132,22 +131,22 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
   }
   const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
   // One sender at a time, across threads and processes, for the whole exchange.
-  MutexLock sending(senderLock_.Get(), timeoutMs_);
-  if (!sending.Owned()) return SendStatus::Busy;
+  std::unique_lock<NamedMutex> sending(senderLock_, std::chrono::milliseconds(timeoutMs_));
+  if (!sending.owns_lock()) return SendStatus::Busy;
 
   CommandBlock* block = Block();
   uint32_t sequence;
   {
-    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-    if (!lock.Owned()) return SendStatus::Busy;
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    if (!lock.owns_lock()) return SendStatus::Busy;
     sequence = block->Channel.Sequence;
   }
   if (!WaitUntilTakenUp(sequence, deadline)) return SendStatus::Busy;
 
   std::vector<Target> targets;
   {
-    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-    if (!lock.Owned()) return SendStatus::Busy;
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    if (!lock.owns_lock()) return SendStatus::Busy;
     std::memset(block->Command.Record, 0, sizeof(block->Command.Record));
     std::memcpy(block->Command.Record, record, size);
     block->Command.Command = code;
@@ -175,8 +174,8 @@ bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
   for (;;) {
     bool pending = false;
     {
-      MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-      if (!lock.Owned()) return false;
+      std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+      if (!lock.owns_lock()) return false;
       DropDeadReceivers();
       for (const CommandReceiverSlot& slot : Block()->Channel.Receivers) {
         if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) pending = true;
@@ -194,8 +193,8 @@ SendStatus CommandSender::WaitForReply(uint32_t sequence, LayerCommand code, voi
   for (;;) {
     ResetEvent(setIdEvent_.Get());
     {
-      MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-      if (!lock.Owned()) return SendStatus::NoAnswer;
+      std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+      if (!lock.owns_lock()) return SendStatus::NoAnswer;
       CommandBlock* block = Block();
       if (block->Channel.ReplySequence == sequence) {
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&block->Command);
@@ -227,8 +226,8 @@ CommandReceiver::CommandReceiver() {
 CommandReceiver::~CommandReceiver() { Unregister(); }
 
 bool CommandReceiver::Register() {
-  MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-  if (!lock.Owned()) return false;
+  std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+  if (!lock.owns_lock()) return false;
   CommandChannelState& channel = Block()->Channel;
   DropDeadReceivers();
   for (int i = 0; i < kMaxCommandReceivers; ++i) {
@@ -251,8 +250,8 @@ bool CommandReceiver::Register() {
 void CommandReceiver::Unregister() {
   if (slot_ < 0) return;
   {
-    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-    if (lock.Owned() && SlotIsMine()) Block()->Channel.Receivers[slot_] = CommandReceiverSlot{};
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    if (lock.owns_lock() && SlotIsMine()) Block()->Channel.Receivers[slot_] = CommandReceiverSlot{};
   }
   // A sender may be waiting for this receiver's acknowledgement.
   SetEvent(doneEvent_.Get());
@@ -269,8 +268,8 @@ bool CommandReceiver::HandlePending(const Handler& handler) {
   ModifyLayerInfo command;
   uint32_t sequence;
   {
-    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-    if (!lock.Owned()) return false;
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    if (!lock.owns_lock()) return false;
     if (!SlotIsMine()) {
       // Taken for dead (the block was damaged or cleared): take a new slot from the next
       // command on. The mutex is recursive, so Register may take it again.
@@ -297,8 +296,8 @@ bool CommandReceiver::HandlePending(const Handler& handler) {
   }
 
   {
-    MutexLock lock(blockLock_.Get(), kBlockLockTimeoutMs);
-    if (lock.Owned() && SlotIsMine()) {
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    if (lock.owns_lock() && SlotIsMine()) {
       CommandBlock* block = Block();
       if (IsAddCommand(command.Command) && id && block->Channel.Sequence == sequence &&
           block->Channel.ReplySequence != sequence) {

@@ -98,7 +98,7 @@ class CommandChannel {
   static std::wstring WakeEventName(int slot, uint32_t generation);
 
   SharedMapping block_;
-  UniqueHandle blockLock_;
+  NamedMutex blockLock_;
   UniqueHandle commandEvent_;
   UniqueHandle setIdEvent_;
   UniqueHandle doneEvent_;
@@ -136,7 +136,7 @@ class CommandSender : public CommandChannel {
                         int32_t* newId);
 
   DWORD timeoutMs_;
-  UniqueHandle senderLock_;
+  NamedMutex senderLock_;
 };
 
 class CommandReceiver : public CommandChannel {

@@ -130,6 +130,39 @@ inline LayerCommandArgs SelectLayerArgs(LayerKind kind, int32_t id) {
 }
 inline LayerCommandArgs NoArgs() { return {0, 0, 0}; }  // ClearLayers, ClearSelection
 
+// What each of those commands means by its integers, as the receiving side reads them. A
+// kind is kept as the raw number: a kind no layer has matches no layer.
+struct RemoveLayerRequest {
+  int32_t kind;
+  int32_t id;
+};
+struct MoveLayerRequest {
+  int32_t targetId;  // the layer the moved one lands next to
+  int32_t movedId;
+  bool toBottom;     // to the bottom of the stack instead of directly above the target
+};
+struct SetVisibleRequest {
+  int32_t id;
+  int32_t visible;   // stored as sent: 0 hidden, anything else shown
+};
+struct SelectLayerRequest {
+  int32_t kind;
+  int32_t id;
+};
+
+inline RemoveLayerRequest DecodeRemoveLayer(const LayerCommandArgs& args) {
+  return {args.At4, args.At8};
+}
+inline MoveLayerRequest DecodeMoveLayer(const LayerCommandArgs& args) {
+  return {args.At4, args.At8, args.At12 != 0};
+}
+inline SetVisibleRequest DecodeSetVisible(const LayerCommandArgs& args) {
+  return {args.At8, args.At12};
+}
+inline SelectLayerRequest DecodeSelectLayer(const LayerCommandArgs& args) {
+  return {args.At4, args.At8};
+}
+
 // LoadProfile carries the profile's full path.
 struct LoadProfileArgs {
   wchar_t Path[kMaxPathChars];

@@ -1,35 +1,18 @@
 #pragma once
-// The named kernel objects through which the studio and every virtual camera talk, and the
-// two rules by which each side gets them. Whichever process comes first creates an object,
-// the other opens the same one, so the order of start does not matter; a new mapping's
-// contents are zero.
+// The named kernel objects through which the studio and every virtual camera talk (their
+// names are in object_names.h), and the two rules by which each side gets them. Whichever
+// process comes first creates an object, the other opens the same one, so the order of
+// start does not matter; a new mapping's contents are zero.
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstddef>
+#include <mutex>
 
-namespace vexlo::names {
-// Mappings
-inline constexpr wchar_t kModifyLayerInfo[] = L"zelt_vcs_shared_modifylayer_info";
-inline constexpr wchar_t kPreviewMemory[] = L"zelt_vcs_shared_preview_memeory";
-inline constexpr wchar_t kCameraInfo[] = L"zelt_vcs_shared_camera_info";
-inline constexpr wchar_t kGameFrameInfo[] = L"zelt_vcs_shared_video_memeory_info";
-inline constexpr wchar_t kGamePixels[] = L"zelt_vcs_shared_video_memeory";
-// Events (manual reset, initially clear)
-inline constexpr wchar_t kModifyLayerEvent[] = L"zelt_vcs_shared_event_modifylayer";
-inline constexpr wchar_t kSetIdEvent[] = L"zelt_vcs_shared_event_setid";
-inline constexpr wchar_t kVcsMonitorEvent[] = L"zelt_vcs_shared_vcsmonitorevent";
-inline constexpr wchar_t kStreamMonitorEvent[] = L"zelt_vcs_shared_streammonitorevent";
-// Mutexes
-inline constexpr wchar_t kFmeLoadMutex[] = L"FME LOAD";
-inline constexpr wchar_t kStudioInstanceMutex[] = L"Streaming";
-
-// Objects of the command channel (see command_channel.h).
-inline constexpr wchar_t kCommandBlockLock[] = L"zelt_vcs_shared_modifylayer_lock";
-inline constexpr wchar_t kCommandSenderLock[] = L"zelt_vcs_shared_modifylayer_sender";
-inline constexpr wchar_t kCommandDoneEvent[] = L"zelt_vcs_shared_event_modifylayer_done";
-inline constexpr wchar_t kCommandWakeEventPrefix[] = L"zelt_vcs_shared_event_modifylayer_";
-}  // namespace vexlo::names
+#include "named_mutex.h"
+#include "object_names.h"
+#include "scoped_handle.h"
 
 namespace vexlo {
 
@@ -45,33 +28,28 @@ inline constexpr size_t kGameFrameInfoSize = 272;
 class SharedMapping {
  public:
   SharedMapping() = default;
-  SharedMapping(SharedMapping&& other) noexcept;
-  SharedMapping& operator=(SharedMapping&& other) noexcept;
-  SharedMapping(const SharedMapping&) = delete;
-  SharedMapping& operator=(const SharedMapping&) = delete;
-  ~SharedMapping();
 
   // Opens the existing mapping, else creates it with `size` bytes.
   static SharedMapping OpenElseCreate(const wchar_t* name, size_t size);
   // Creates the mapping, or opens it when it exists already.
   static SharedMapping CreateOrOpen(const wchar_t* name, size_t size);
 
-  bool IsValid() const { return view_ != nullptr; }
+  bool IsValid() const { return view_.IsValid(); }
   explicit operator bool() const { return IsValid(); }
   // True when this call created the mapping (its contents were zero).
   bool Created() const { return created_; }
-  void* View() const { return view_; }
+  void* View() const { return view_.Get(); }
   template <class T>
   T* As() const {
-    return static_cast<T*>(view_);
+    return static_cast<T*>(view_.Get());
   }
 
  private:
-  static SharedMapping MapWhole(HANDLE mapping, bool created, size_t requiredSize);
-  void Reset();
+  static SharedMapping MapWhole(win::UniqueHandle mapping, bool created, size_t requiredSize);
 
-  HANDLE handle_ = nullptr;
-  void* view_ = nullptr;
+  // Declared in this order so that the view is unmapped before the mapping is closed.
+  win::UniqueHandle handle_;
+  win::UniqueMappedView view_;
   bool created_ = false;
 };
 
@@ -80,52 +58,25 @@ HANDLE CreateOrOpenEvent(const wchar_t* name);
 // Not owned at creation; created or opened. Null on failure.
 HANDLE CreateOrOpenMutex(const wchar_t* name);
 
-// Waits for a named mutex. A holder that died without releasing it hands it over
-// (WAIT_ABANDONED); the guarded data is then taken as it stands. False on time-out or error.
-bool LockMutex(HANDLE mutex, DWORD timeoutMs);
+// The owning handle types of platform/win, under the names this library has always used.
+using win::UniqueHandle;
+using win::MutexRef;
+using win::NamedMutex;
 
-// RAII ownership of a mutex taken with LockMutex.
+// A mutex handle owned elsewhere, held for a scope with a bounded wait (an abandoned mutex
+// counts as taken). Kept for the drawing layers that still hold a lock by its handle; new
+// code takes MutexRef or NamedMutex under std::unique_lock.
 class MutexLock {
  public:
-  MutexLock(HANDLE mutex, DWORD timeoutMs) : mutex_(mutex), owned_(LockMutex(mutex, timeoutMs)) {}
-  ~MutexLock() {
-    if (owned_) ReleaseMutex(mutex_);
+  MutexLock(HANDLE mutex, DWORD timeoutMs)
+      : ref_(mutex), lock_(ref_, std::defer_lock) {
+    lock_.try_lock_for(std::chrono::milliseconds(timeoutMs));  // INFINITE: about 49 days
   }
-  MutexLock(const MutexLock&) = delete;
-  MutexLock& operator=(const MutexLock&) = delete;
-  bool Owned() const { return owned_; }
+  bool Owned() const { return lock_.owns_lock(); }
 
  private:
-  HANDLE mutex_;
-  bool owned_;
-};
-
-// A kernel handle closed on destruction.
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(HANDLE h) : h_(h) {}
-  UniqueHandle(UniqueHandle&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
-  UniqueHandle& operator=(UniqueHandle&& o) noexcept {
-    if (this != &o) {
-      Reset();
-      h_ = o.h_;
-      o.h_ = nullptr;
-    }
-    return *this;
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-  ~UniqueHandle() { Reset(); }
-  HANDLE Get() const { return h_; }
-  explicit operator bool() const { return h_ != nullptr; }
-  void Reset() {
-    if (h_) CloseHandle(h_);
-    h_ = nullptr;
-  }
-
- private:
-  HANDLE h_ = nullptr;
+  MutexRef ref_;
+  std::unique_lock<MutexRef> lock_;
 };
 
 }  // namespace vexlo

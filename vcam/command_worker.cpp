@@ -1,9 +1,10 @@
 #include "command_worker.h"
 
+#include <mutex>
 #include <new>
 
 #include "command_channel.h"
-#include "scene.h"
+#include "filter_scene.h"
 
 namespace vcam {
 
@@ -15,41 +16,67 @@ constexpr DWORD kWaitSliceMs = 500;
 // No slot could be had (channel not open, every slot taken): try again later.
 constexpr DWORD kRegisterRetryMs = 500;
 
-struct Worker {
-  Scene* scene;
-  HANDLE sceneLock;
-  vexlo::CommandReceiver* receiver;
-};
-
-DWORD WINAPI WorkerThread(void* parameter) {
-  Worker* worker = static_cast<Worker*>(parameter);
-  const vexlo::CommandReceiver::Handler handler =
-      [worker](const ModifyLayerInfo& command) -> std::optional<int32_t> {
-    HeldMutex lock(worker->sceneLock);
-    return worker->scene->Apply(command);
-  };
-  for (;;) {
-    worker->receiver->WaitAndHandle(kWaitSliceMs, handler);
-    if (!worker->receiver->IsRegistered()) Sleep(kRegisterRetryMs);
-  }
-}
-
 }  // namespace
 
-bool StartCommandWorker(Scene& scene, HANDLE sceneLock) {
-  // Both live until the process ends: the thread is never stopped.
-  auto* receiver = new (std::nothrow) vexlo::CommandReceiver();
-  if (!receiver) return false;
-  auto* worker = new (std::nothrow) Worker{&scene, sceneLock, receiver};
-  HANDLE thread = worker ? CreateThread(nullptr, 0, WorkerThread, worker, 0, nullptr) : nullptr;
-  if (!thread) {
+CommandWorker::CommandWorker() = default;
+
+CommandWorker::~CommandWorker() { Stop(); }
+
+bool CommandWorker::Start(Scene& scene, vexlo::win::OptionalMutexRef sceneLock) {
+  if (Running()) return false;
+  m_scene = &scene;
+  m_sceneLock = sceneLock;
+  m_stop.Reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_receiver.reset(new (std::nothrow) vexlo::CommandReceiver());
+  if (m_stop && m_receiver)
+    m_thread.Reset(CreateThread(nullptr, 0, &CommandWorker::ThreadMain, this, 0, nullptr));
+  if (!m_thread) {
     // A registered receiver that never acknowledges would hold up every sender.
-    delete worker;
-    delete receiver;
+    m_receiver.reset();
     return false;
   }
-  CloseHandle(thread);
   return true;
+}
+
+void CommandWorker::Stop() {
+  if (!m_thread) return;
+  SetEvent(m_stop.Get());
+  WaitForSingleObject(m_thread.Get(), INFINITE);
+  m_thread.Reset();
+  m_receiver.reset();  // leaves its slot
+}
+
+DWORD WINAPI CommandWorker::ThreadMain(void* self) {
+  static_cast<CommandWorker*>(self)->Run();
+  return 0;
+}
+
+void CommandWorker::Run() {
+  const vexlo::CommandReceiver::Handler handler =
+      [this](const ModifyLayerInfo& command) -> std::optional<int32_t> {
+    try {
+      const std::lock_guard<vexlo::win::OptionalMutexRef> scene(m_sceneLock);
+      return m_scene->Apply(command);
+    } catch (...) {
+      // Out of memory in a layer's making, or a failed wait: the command is lost, the
+      // worker goes on with the next one.
+      return std::nullopt;
+    }
+  };
+  while (WaitForSingleObject(m_stop.Get(), 0) == WAIT_TIMEOUT) {
+    if (!m_receiver->IsRegistered()) {
+      // WaitAndHandle registers first; when that fails, wait a while (or for the stop).
+      if (!m_receiver->WaitAndHandle(0, handler) && !m_receiver->IsRegistered())
+        WaitForSingleObject(m_stop.Get(), kRegisterRetryMs);
+      continue;
+    }
+    const HANDLE waits[] = {m_stop.Get(), m_receiver->WakeEvent()};
+    const DWORD woken = WaitForMultipleObjects(waits[1] ? 2 : 1, waits, FALSE, kWaitSliceMs);
+    if (woken == WAIT_OBJECT_0) break;
+    // Woken, or the slice ran out: either way look at the block (re-registering when the
+    // slot was taken away).
+    m_receiver->HandlePending(handler);
+  }
 }
 
 }  // namespace vcam

@@ -2,6 +2,7 @@
 
 #include <objidl.h>  // PROPID, left out by WIN32_LEAN_AND_MEAN
 #include <gdiplus.h>
+#include <mmsystem.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,28 @@ namespace vcam {
 
 namespace {
 
-// Made when the module loads, destroyed when it unloads (unless the composer has started:
-// then the module stays until the process ends).
+// Module load makes nothing here: the composer's members are plain data until Start.
 Composer g_composer;
+
+// The streaming loop paces frames with whole-millisecond waits: the system timer runs at
+// its finest period from the start-up on.
+class TimerResolution {
+ public:
+  TimerResolution() {
+    TIMECAPS caps{};
+    if (timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR &&
+        timeBeginPeriod(caps.wPeriodMin) == TIMERR_NOERROR)
+      m_period = caps.wPeriodMin;
+  }
+  ~TimerResolution() {
+    if (m_period) timeEndPeriod(m_period);
+  }
+  TimerResolution(const TimerResolution&) = delete;
+  TimerResolution& operator=(const TimerResolution&) = delete;
+
+ private:
+  UINT m_period = 0;
+};
 
 // The kinds' own constructors (vcam/capture, vcam/overlay).
 LayerMakers RealLayerMakers() {
@@ -34,11 +54,11 @@ LayerMakers RealLayerMakers() {
 }
 
 // A system module by its name: from the system folder where the loader can be told so.
-HMODULE LoadSystemModule(const wchar_t* name) {
+vexlo::win::UniqueModule LoadSystemModule(const wchar_t* name) {
   HMODULE module = LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
   // Systems without the safe search flags refuse it as an invalid parameter.
   if (!module && GetLastError() == ERROR_INVALID_PARAMETER) module = LoadLibraryW(name);
-  return module;
+  return vexlo::win::UniqueModule(module);
 }
 
 HMODULE ThisModule() {
@@ -49,155 +69,168 @@ HMODULE ThisModule() {
   return self;
 }
 
+vexlo::win::UniqueHandle UnnamedMutex() {
+  return vexlo::win::UniqueHandle(CreateMutexW(nullptr, FALSE, nullptr));
+}
+
 }  // namespace
+
+// What the start-up makes, in the order it is made (and the reverse of its destruction).
+struct Composer::Parts {
+  TimerResolution timerResolution;
+  vexlo::win::UniqueHandle sceneLock = UnnamedMutex();    // with the command worker
+  vexlo::win::UniqueHandle captureLock = UnnamedMutex();
+  vexlo::win::UniqueHandle canvasLock = UnnamedMutex();
+  vexlo::win::UniquePen selectionPen{CreatePen(PS_SOLID, 5, RGB(255, 0, 0))};  // 0x0000FF
+  Scene scene;
+  Canvas canvas;
+  int32_t screenWidth = 0;   // SW
+  int32_t screenHeight = 0;  // SH
+  ULONG_PTR gdiplusToken = 0;
+  vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
+  const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
+  vexlo::SharedMapping camera;             // CameraLayerInfo
+  vexlo::SharedMapping preview;            // PreviewMemory
+  vexlo::win::UniqueHandle modifyLayerEvent;    // "zelt_vcs_shared_event_modifylayer"
+  vexlo::win::UniqueHandle setIdEvent;          // "zelt_vcs_shared_event_setid"
+  vexlo::win::NamedMutex fmeLoad;               // "FME LOAD"
+  vexlo::win::UniqueHandle streamMonitorEvent;  // "zelt_vcs_shared_streammonitorevent"
+  CommandWorker worker;  // declared last: stopped first
+};
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() { graphics.reset(); }
 
 Composer& Composer::Instance() { return g_composer; }
 
-Composer::Composer() {
-  m_scene = new (std::nothrow) Scene();
-  m_captureLock = CreateMutexW(nullptr, FALSE, nullptr);
-  m_canvasLock = CreateMutexW(nullptr, FALSE, nullptr);
-  m_selectionPen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));  // colour reference 0x0000FF
-  m_canvas.dc = CreateCompatibleDC(nullptr);
-}
+Composer::Composer() = default;
 
 Composer::~Composer() {
   // Once started, the module is pinned and this runs only as the process ends, with the
-  // pictures' objects still in use by GDI+ and the worker: the process end frees them.
-  if (m_initialized) return;
-  delete m_scene;
-  if (m_canvas.dc) DeleteDC(m_canvas.dc);
-  if (m_selectionPen) DeleteObject(m_selectionPen);
-  if (m_canvasLock) CloseHandle(m_canvasLock);
-  if (m_captureLock) CloseHandle(m_captureLock);
+  // pictures' objects still in use by GDI+ and the worker's thread gone without a word:
+  // the process end frees them.
+  if (m_initialized) (void)m_parts.release();
 }
 
+PreviewMemory* Composer::Preview() const {
+  return m_parts ? m_parts->preview.As<PreviewMemory>() : nullptr;
+}
+int32_t Composer::CanvasWidth() const { return m_parts ? m_parts->canvas.width : 0; }
+int32_t Composer::CanvasHeight() const { return m_parts ? m_parts->canvas.height : 0; }
+
 void Composer::Start() {
-  CScopedLock lock(m_startLock);
+  const std::lock_guard<std::mutex> lock(m_startLock);
   if (m_initialized) {
     // Only the game pixel memory is tried again: the worker runs and the scene is loaded.
-    if (!m_started) m_started = CreateGamePixels();
+    if (!m_started && m_parts) m_started = CreateGamePixels(*m_parts);
     return;
   }
+  // Nothing may leave the pin's constructor: without memory for its parts the composer
+  // stays unstarted and the next filter tries again.
+  std::unique_ptr<Parts> made(new (std::nothrow) Parts());
+  if (!made) return;
+  Parts& parts = *made;
   // The worker thread and pictures made from here on must not outlive the code.
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&g_composer), &self);
+  // The camera-holder entry that the module could not make under the loader lock.
+  CompleteHolderRegistration();
 
   // 1. Screen size.
-  m_screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  m_screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  parts.screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  parts.screenHeight = GetSystemMetrics(SM_CYSCREEN);
   // 2. The Direct3D probes for the capture library.
   RunDirect3DProbes();
   // 3. The game frame's description and pixels; the result is the composer-started flag.
-  m_started = CreateGamePixels();
-  // 4. The capture region a game capture falls back to: the whole screen, unless set.
-  if (sg_Shared.CaptureRegionSet == 0) {
-    sg_Shared.CaptureX = 0;
-    sg_Shared.CaptureY = 0;
-    sg_Shared.CaptureWidth = m_screenWidth;
-    sg_Shared.CaptureHeight = m_screenHeight;
-    sg_Shared.CaptureRegionSet = 1;
+  {
+    const std::lock_guard<std::mutex> frame(m_frameLock);
+    m_parts = std::move(made);
   }
+  m_started = CreateGamePixels(parts);
+  // 4. The capture region a game capture falls back to: the whole screen, unless set.
+  SetCaptureRegionFallback(sg_Shared, parts.screenWidth, parts.screenHeight);
   // 5. GDI+, version 1 with its background thread; no camera pixel view yet.
   Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
+  Gdiplus::GdiplusStartup(&parts.gdiplusToken, &input, nullptr);
   // 6. The camera block.
-  m_camera = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
-                                                  vexlo::kCameraInfoSize);
+  parts.camera = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
+                                                      vexlo::kCameraInfoSize);
   // 7. The events (the command channel holds "zelt_vcs_shared_event_modifylayer" and
   //    "zelt_vcs_shared_event_setid"; opened here too so that they exist from now on),
   //    SceneLock, and what the scene takes for its commands.
-  m_modifyLayerEvent = vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent);
-  m_setIdEvent = vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent);
-  m_sceneLock = CreateMutexW(nullptr, FALSE, nullptr);
-  m_fmeLoad = vexlo::CreateOrOpenMutex(vexlo::names::kFmeLoadMutex);
-  m_streamMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent);
-  if (m_scene) {
-    SceneServices services;
-    services.makers = RealLayerMakers();
-    services.captureLock = m_captureLock;
-    services.canvasLock = m_canvasLock;
-    services.fmeLoad = m_fmeLoad;
-    services.cameraBlock = m_camera.As<CameraLayerInfo>();
-    m_scene->SetServices(std::move(services));
-    // 8. The command worker; its receiver opens the command block ("open, else create").
-    StartCommandWorker(*m_scene, m_sceneLock);
-  }
+  parts.modifyLayerEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent));
+  parts.setIdEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent));
+  parts.fmeLoad = vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
+  parts.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
+  SceneServices services;
+  services.makers = RealLayerMakers();
+  services.captureLock = vexlo::win::OptionalMutexRef(parts.captureLock.Get());
+  services.canvasLock = vexlo::win::OptionalMutexRef(parts.canvasLock.Get());
+  services.fmeLoad = vexlo::win::OptionalMutexRef(parts.fmeLoad.Get());
+  services.cameraBlock = parts.camera.As<CameraLayerInfo>();
+  parts.scene.SetServices(std::move(services));
+  // 8. The command worker; its receiver opens the command block ("open, else create").
+  parts.worker.Start(parts.scene, vexlo::win::OptionalMutexRef(parts.sceneLock.Get()));
   // 9. The preview block.
-  m_preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
-                                                   vexlo::kPreviewMemorySize);
+  parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
+                                                       vexlo::kPreviewMemorySize);
   m_initialized = true;
   // 10. The scene: from the studio, or from the current profile.
   if (EncoderWithStudio()) {
     // The studio writes its scene to the temporary profile and sends LoadProfile.
-    if (m_streamMonitorEvent) SetEvent(m_streamMonitorEvent);
+    if (parts.streamMonitorEvent) SetEvent(parts.streamMonitorEvent.Get());
   } else {
-    LoadStartProfile();
+    LoadStartProfile(parts);
   }
 }
 
 void Composer::RunDirect3DProbes() {
   // The probes only measure: both modules are freed right after.
-  if (HMODULE d3d9 = LoadSystemModule(L"d3d9.dll")) {
-    ProbeDirect3D9(d3d9);
-    FreeLibrary(d3d9);
-  }
-  if (HMODULE dxgi = LoadSystemModule(L"dxgi.dll")) {
-    ProbeDxgi(dxgi);
-    FreeLibrary(dxgi);
-  }
+  if (vexlo::win::UniqueModule d3d9 = LoadSystemModule(L"d3d9.dll")) ProbeDirect3D9(d3d9.Get());
+  if (vexlo::win::UniqueModule dxgi = LoadSystemModule(L"dxgi.dll")) ProbeDxgi(dxgi.Get());
 }
 
-bool Composer::CreateGamePixels() {
+bool Composer::CreateGamePixels(Parts& parts) {
   // Created (or opened when it exists) without an open attempt first.
-  if (!m_gameFrameInfo) {
-    m_gameFrameInfo = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kGameFrameInfo,
-                                                         vexlo::kGameFrameInfoSize);
+  if (!parts.gameFrameInfo) {
+    parts.gameFrameInfo = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kGameFrameInfo,
+                                                             vexlo::kGameFrameInfoSize);
   }
-  GameFrameInfo* info = m_gameFrameInfo.As<GameFrameInfo>();
+  GameFrameInfo* info = parts.gameFrameInfo.As<GameFrameInfo>();
   if (!info) return false;
   uint8_t* pixels = nullptr;
-  const bool created = info->CreateSharedPixel(&pixels, m_screenWidth, m_screenHeight,
+  const bool created = info->CreateSharedPixel(&pixels, parts.screenWidth, parts.screenHeight,
                                                vexlo::names::kGamePixels, 60, 4, 4);
   if (created) {
-    CScopedLock frame(m_frameLock);  // a pin of another filter may be composing
-    m_gamePixels = pixels;
+    const std::lock_guard<std::mutex> frame(m_frameLock);  // a pin of another filter may be composing
+    parts.gamePixels = pixels;
   }
   return created;
 }
 
-void Composer::LoadStartProfile() {
-  if (!m_scene) return;
+void Composer::LoadStartProfile(Parts& parts) {
   try {
     // "Current Profile" (HKLM) read into 262 characters, else "profile.pro" beside this
     // module.
     const std::wstring path = vexlo::CurrentProfilePath(vexlo::ModuleDirectory(ThisModule()));
-    HeldMutex scene(m_sceneLock);
-    m_scene->SetProfilePath(path.c_str());
-    m_scene->LoadProfileFile(m_scene->ProfilePath());
+    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
+    const std::lock_guard<vexlo::win::OptionalMutexRef> scene(sceneLock);
+    parts.scene.SetProfilePath(path.c_str());
+    parts.scene.LoadProfileFile(parts.scene.ProfilePath());
   } catch (...) {
     // Out of memory: the layers added so far stay; nothing may leave the pin's constructor.
   }
 }
 
-void Composer::ReleaseCanvasBitmap() {
-  delete m_canvas.graphics;
-  m_canvas.graphics = nullptr;
-  if (m_canvas.bitmap) {
-    SelectObject(m_canvas.dc, m_canvas.originalBitmap);
-    DeleteObject(m_canvas.bitmap);
-  }
-  m_canvas.bitmap = nullptr;
-  m_canvas.originalBitmap = nullptr;
-  m_canvas.bits = nullptr;
-  m_canvas.imageSize = 0;
-}
-
 void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
-  CScopedLock lock(m_frameLock);
-  if (!m_canvas.dc) return;
-  ReleaseCanvasBitmap();
+  const std::lock_guard<std::mutex> lock(m_frameLock);
+  if (!m_parts) return;
+  Canvas& canvas = m_parts->canvas;
+  canvas.graphics.reset();
+  canvas.surface.Reset();
+  canvas.bits = nullptr;
+  canvas.imageSize = 0;
 
   BITMAPINFO info{};
   info.bmiHeader = source;
@@ -205,69 +238,70 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   info.bmiHeader.biCompression = BI_RGB;
   // 24-bit pictures carry no colour table; a count here would make GDI read one.
   info.bmiHeader.biClrUsed = 0;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(m_canvas.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  void* bits = canvas.surface.CreateDib(info);
 
   const int32_t width = source.biWidth;
   const int32_t height = std::abs(source.biHeight);
-  if (width != m_canvas.width || height != m_canvas.height || !m_canvas.clearBrush) {
-    if (m_canvas.clearBrush) DeleteObject(m_canvas.clearBrush);
-    m_canvas.clearBrush = CreateSolidBrush(RGB(0, 0, 0));
-  }
-  m_canvas.header = info.bmiHeader;
-  m_canvas.width = width;
-  m_canvas.height = height;
-  if (!bitmap || !bits) {
-    if (bitmap) DeleteObject(bitmap);
-    return;  // no picture: frames keep their samples' old contents
-  }
-  m_canvas.bitmap = bitmap;
-  m_canvas.bits = static_cast<BYTE*>(bits);
-  m_canvas.imageSize = Rgb24ImageSize(width, height);
-  m_canvas.originalBitmap = SelectObject(m_canvas.dc, bitmap);
-  SetStretchBltMode(m_canvas.dc, HALFTONE);
-  m_canvas.graphics = Gdiplus::Graphics::FromHDC(m_canvas.dc);
+  if (!canvas.clearBrush) canvas.clearBrush.Reset(CreateSolidBrush(RGB(0, 0, 0)));
+  canvas.header = info.bmiHeader;
+  canvas.width = width;
+  canvas.height = height;
+  if (!bits) return;  // no picture: frames keep their samples' old contents
+  canvas.bits = static_cast<BYTE*>(bits);
+  canvas.imageSize = Rgb24ImageSize(width, height);
+  SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
+  canvas.graphics.reset(Gdiplus::Graphics::FromHDC(canvas.surface.Dc()));
 }
 
 bool Composer::ComposeInto(BYTE* target, uint32_t bytes) {
-  CScopedLock lock(m_frameLock);
-  if (!m_canvas.bits) return false;
-  ComposeFrame();
-  if (!target || bytes != m_canvas.imageSize) return false;
-  std::memcpy(target, m_canvas.bits, bytes);
+  const std::lock_guard<std::mutex> lock(m_frameLock);
+  if (!m_parts || !m_parts->canvas.bits) return false;
+  Canvas& canvas = m_parts->canvas;
+  ComposeFrame(*m_parts);
+  if (!target || bytes != canvas.imageSize) return false;
+  std::memcpy(target, canvas.bits, bytes);
   return true;
 }
 
-void Composer::ComposeFrame() {
-  const RECT all = {0, 0, m_canvas.width, m_canvas.height};
-  FillRect(m_canvas.dc, &all, m_canvas.clearBrush);
-  if (m_sceneLock) WaitForSingleObject(m_sceneLock, INFINITE);
-  DrawLayers();
-  if (m_sceneLock) ReleaseMutex(m_sceneLock);
-  DrawPointer();
+void Composer::ComposeFrame(Parts& parts) {
+  Canvas& canvas = parts.canvas;
+  const RECT all = {0, 0, canvas.width, canvas.height};
+  FillRect(canvas.surface.Dc(), &all, canvas.clearBrush.Get());
+  {
+    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
+    std::unique_lock<vexlo::win::OptionalMutexRef> scene(sceneLock, std::defer_lock);
+    try {
+      scene.lock();
+    } catch (...) {
+      return;  // the wait failed: this frame shows no layers
+    }
+    DrawLayers(parts);
+  }
+  DrawPointer(parts);
   GdiFlush();
 }
 
-void Composer::DrawLayers() {
+void Composer::DrawLayers(Parts& parts) {
   // Called with SceneLock held (or, when it could not be made, with nothing to walk).
-  if (!m_scene || !m_initialized) return;
+  if (!m_initialized) return;
+  const Canvas& canvas = parts.canvas;
   LayerDrawContext context;
-  context.canvasDc = m_canvas.dc;
-  context.graphics = m_canvas.graphics;
-  context.canvasBits = m_canvas.bits;
-  context.width = m_canvas.width;
-  context.height = m_canvas.height;
-  context.screenWidth = m_screenWidth;
-  context.screenHeight = m_screenHeight;
-  context.captureLock = m_captureLock;
-  context.canvasLock = m_canvasLock;
-  context.selectionPen = m_selectionPen;
-  context.selectionShown = m_scene->SelectionShown();
-  context.gameFrame = m_gameFrameInfo.As<GameFrameInfo>();
-  context.gamePixels = m_gamePixels;
-  context.camera = m_camera.As<CameraLayerInfo>();
+  context.canvasDc = canvas.surface.Dc();
+  context.graphics = canvas.graphics.get();
+  context.canvasBits = canvas.bits;
+  context.width = canvas.width;
+  context.height = canvas.height;
+  context.screenWidth = parts.screenWidth;
+  context.screenHeight = parts.screenHeight;
+  context.captureLock = parts.captureLock.Get();
+  context.canvasLock = parts.canvasLock.Get();
+  context.selectionPen = parts.selectionPen.Get();
+  context.selectionShown = parts.scene.SelectionShown();
+  context.gameFrame = parts.gameFrameInfo.As<GameFrameInfo>();
+  context.gamePixels = parts.gamePixels;
+  context.camera = parts.camera.As<CameraLayerInfo>();
   try {
-    m_scene->Draw(context);
+    parts.scene.Draw(context);
   } catch (...) {
     // A layer that failed to draw leaves the rest of this frame; the streaming thread goes on.
   }
@@ -275,26 +309,30 @@ void Composer::DrawLayers() {
 
 long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
                              bool* selectionShown) {
-  if (!m_initialized || !m_scene || !m_sceneLock) return -2;
-  HeldMutex lock(m_sceneLock, timeoutMs);
-  if (!lock.Held()) return -1;
-  if (selectionShown) *selectionShown = m_scene->SelectionShown();
-  return static_cast<long>(m_scene->Snapshot(rows, capacity));
+  if (!m_initialized || !m_parts || !m_parts->sceneLock) return -2;
+  Parts& parts = *m_parts;
+  vexlo::win::MutexRef sceneLock(parts.sceneLock.Get());
+  const std::unique_lock<vexlo::win::MutexRef> lock(sceneLock,
+                                                    std::chrono::milliseconds(timeoutMs));
+  if (!lock.owns_lock()) return -1;
+  if (selectionShown) *selectionShown = parts.scene.SelectionShown();
+  return static_cast<long>(parts.scene.Snapshot(rows, capacity));
 }
 
-void Composer::DrawPointer() {
+void Composer::DrawPointer(Parts& parts) {
+  const Canvas& canvas = parts.canvas;
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
   if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
   const SIZE size = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
-  const RECT at = PointerRect(cursor.ptScreenPos, size, m_canvas.width, m_canvas.height,
-                              m_screenWidth, m_screenHeight);
+  const RECT at = PointerRect(cursor.ptScreenPos, size, canvas.width, canvas.height,
+                              parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;
   // DrawIconEx takes a zero size as "the cursor's own size": a pointer shrunk to nothing is
   // left out instead.
   if (w <= 0 || h <= 0) return;
-  DrawIconEx(m_canvas.dc, at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
+  DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
 }
 
 void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,

@@ -3,11 +3,11 @@
 // opens the shared objects, starts the command worker and loads the profile, the canvas
 // every output pin of the process draws its pictures into, and the shared preview block.
 //
-// One composer exists per process (the studio's keep-alive graph, the encoder). The objects
-// of module load (the empty scene, CaptureLock, CanvasLock, the selection pen, the canvas's
-// device context) are made when the module loads; the rest by the start-up. All are kept
-// until the process ends; starting pins the module in memory so that nothing it made can
-// outlive the code that uses it.
+// One composer exists per process (the studio's keep-alive graph, the encoder). Loading the
+// module makes nothing: the scene, its locks, the selection pen, the timer resolution, the
+// shared objects and the command worker are made by the start-up, at the first filter's
+// construction. All are kept until the process ends; starting pins the module in memory so
+// that nothing it made can outlive the code that uses it.
 //
 // A frame (clear, layers, pointer, copy-out) is composed under one frame lock, and the
 // canvas is rebuilt under the same lock: the pins of several filters in one process share
@@ -20,11 +20,13 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
+#include "filter_scene.h"
+#include "gdi.h"
 #include "layer_records.h"
 #include "named_objects.h"
-#include "scene.h"
-#include "vcs_lock.h"
 
 namespace Gdiplus {
 class Graphics;
@@ -35,16 +37,19 @@ namespace vcam {
 // The picture being composed: a DIB section selected into a memory device context, with a
 // GDI+ Graphics over that context.
 struct Canvas {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ originalBitmap = nullptr;
+  Canvas();
+  ~Canvas();  // the Graphics goes before the DC it draws on
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  vexlo::win::MemoryDc surface;
   BYTE* bits = nullptr;
   BITMAPINFOHEADER header{};
   int32_t width = 0;   // W
   int32_t height = 0;  // H, rows (the header's height may be negative for top-down rows)
   uint32_t imageSize = 0;
-  Gdiplus::Graphics* graphics = nullptr;
-  HBRUSH clearBrush = nullptr;
+  std::unique_ptr<Gdiplus::Graphics> graphics;
+  vexlo::win::UniqueBrush clearBrush;
 };
 
 class Composer {
@@ -69,9 +74,9 @@ class Composer {
   void WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture, uint32_t bytes);
 
   // The shared preview block; null when it could not be mapped.
-  PreviewMemory* Preview() const { return m_preview.As<PreviewMemory>(); }
-  int32_t CanvasWidth() const { return m_canvas.width; }
-  int32_t CanvasHeight() const { return m_canvas.height; }
+  PreviewMemory* Preview() const;
+  int32_t CanvasWidth() const;
+  int32_t CanvasHeight() const;
 
   // For the test export: the scene's rows (front first) under SceneLock, waited for at most
   // timeoutMs. The number of layers; -1 when SceneLock was not had in time, -2 before the
@@ -84,42 +89,25 @@ class Composer {
   Composer& operator=(const Composer&) = delete;
 
  private:
+  struct Parts;
+
   // Clears the canvas, draws the visible layers bottom to top and the mouse pointer on top.
-  void ComposeFrame();
-  void DrawLayers();
-  void DrawPointer();
-  void ReleaseCanvasBitmap();
+  void ComposeFrame(Parts& parts);
+  void DrawLayers(Parts& parts);
+  void DrawPointer(Parts& parts);
 
   // Start-up steps.
   void RunDirect3DProbes();
-  bool CreateGamePixels();
-  void LoadStartProfile();
+  bool CreateGamePixels(Parts& parts);
+  void LoadStartProfile(Parts& parts);
 
-  CCriticalSection m_startLock;
-  CCriticalSection m_frameLock;  // one frame (compose and copy) or one canvas rebuild
+  std::mutex m_startLock;
+  std::mutex m_frameLock;        // one frame (compose and copy) or one canvas rebuild
   bool m_initialized = false;    // the one-time start-up has run
   bool m_started = false;        // ... and the game pixel memory exists
-
-  // The scene is never destroyed once the start-up has run (its layers' resources are
-  // freed by the process end); before that the module may unload and takes it along.
-  Scene* m_scene = nullptr;
-  HANDLE m_sceneLock = nullptr;    // unnamed mutex, with the command worker
-  HANDLE m_captureLock = nullptr;  // unnamed mutex
-  HANDLE m_canvasLock = nullptr;   // unnamed mutex
-  HPEN m_selectionPen = nullptr;
-  HANDLE m_modifyLayerEvent = nullptr;     // "zelt_vcs_shared_event_modifylayer"
-  HANDLE m_setIdEvent = nullptr;           // "zelt_vcs_shared_event_setid"
-  HANDLE m_fmeLoad = nullptr;              // "FME LOAD"
-  HANDLE m_streamMonitorEvent = nullptr;   // "zelt_vcs_shared_streammonitorevent"
-
-  Canvas m_canvas;
-  int32_t m_screenWidth = 0;   // SW
-  int32_t m_screenHeight = 0;  // SH
-  ULONG_PTR m_gdiplusToken = 0;
-  vexlo::SharedMapping m_gameFrameInfo;  // GameFrameInfo
-  const uint8_t* m_gamePixels = nullptr; // from CreateSharedPixel; read under m_frameLock
-  vexlo::SharedMapping m_camera;         // CameraLayerInfo
-  vexlo::SharedMapping m_preview;        // PreviewMemory
+  // Everything the start-up makes; null before it. Once made it stays until the process
+  // ends (the module is pinned), so the destructor lets the process end free it.
+  std::unique_ptr<Parts> m_parts;
 };
 
 }  // namespace vcam

@@ -1,7 +1,8 @@
 #include "host_detection.h"
 
-#include "camera_holders.h"
+#include <atomic>
 
+#include "camera_holders.h"
 #include "named_objects.h"
 #include "zelt.h"
 
@@ -10,13 +11,16 @@ namespace vcam {
 namespace {
 
 struct ModuleState {
-  HANDLE vcsMonitorEvent = nullptr;
-  HANDLE streamMonitorEvent = nullptr;
-  HANDLE fmeLoad = nullptr;
+  vexlo::win::UniqueHandle vcsMonitorEvent;
+  vexlo::win::UniqueHandle streamMonitorEvent;
+  vexlo::win::NamedMutex fmeLoad;
   HINSTANCE instance = nullptr;
   wchar_t hostPath[MAX_PATH + 1] = {};
   HostKind host = HostKind::Other;
   bool encoderWithStudio = false;
+  // The holder table's lock was busy at load (it is never waited for under the loader
+  // lock): the entry is made at the composer's start-up instead.
+  std::atomic<bool> holderEntryPending{false};
 };
 
 ModuleState g_module;
@@ -26,9 +30,9 @@ ModuleState g_module;
 void ModuleProcessAttach(HINSTANCE instance) {
   // Kept open for the life of the process; a failed creation leaves a null handle and
   // signalling it then does nothing.
-  g_module.vcsMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent);
-  g_module.streamMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent);
-  g_module.fmeLoad = vexlo::CreateOrOpenMutex(vexlo::names::kFmeLoadMutex);
+  g_module.vcsMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent));
+  g_module.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
+  g_module.fmeLoad = vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
   g_module.instance = instance;
 
   const DWORD length = GetModuleFileNameW(nullptr, g_module.hostPath, MAX_PATH);
@@ -38,9 +42,10 @@ void ModuleProcessAttach(HINSTANCE instance) {
 
   if (g_module.host != HostKind::Studio) {
     // Noted with this process's identity, so that the studio notices a holder that crashed.
-    vexlo::RegisterCameraHolder();
+    g_module.holderEntryPending =
+        !vexlo::RegisterCameraHolder(vexlo::HolderTableWait::None);
     sg_Shared.FilterHeldElsewhere = 1;
-    if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent);
+    if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent.Get());
   } else {
     sg_Shared.FilterHeldByStudio = 1;
   }
@@ -48,18 +53,25 @@ void ModuleProcessAttach(HINSTANCE instance) {
 
 void ModuleProcessDetach() {
   if (g_module.host != HostKind::Studio) {
-    vexlo::UnregisterCameraHolder();
+    // When the table's lock is busy the entry stays: the studio drops it once this process
+    // has ended, and the flag below tells it now.
+    vexlo::UnregisterCameraHolder(vexlo::HolderTableWait::None);
     sg_Shared.FilterHeldElsewhere = 0;
-    if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent);
+    if (g_module.vcsMonitorEvent) SetEvent(g_module.vcsMonitorEvent.Get());
   } else {
     sg_Shared.FilterHeldByStudio = 0;
   }
   // A module unloaded with FreeLibrary may be loaded again: each load opens its own.
-  for (HANDLE* handle : {&g_module.vcsMonitorEvent, &g_module.streamMonitorEvent,
-                         &g_module.fmeLoad}) {
-    if (*handle) CloseHandle(*handle);
-    *handle = nullptr;
-  }
+  g_module.vcsMonitorEvent.Reset();
+  g_module.streamMonitorEvent.Reset();
+  g_module.fmeLoad = vexlo::win::NamedMutex();
+  g_module.holderEntryPending = false;
+}
+
+void CompleteHolderRegistration() {
+  if (g_module.host == HostKind::Studio || !g_module.holderEntryPending.exchange(false)) return;
+  if (!vexlo::RegisterCameraHolder(vexlo::HolderTableWait::Bounded))
+    g_module.holderEntryPending = true;
 }
 
 bool EncoderWithStudio() { return g_module.encoderWithStudio; }

@@ -17,6 +17,10 @@ void ModuleProcessAttach(HINSTANCE instance);
 // DLL_PROCESS_DETACH: publishes that the host no longer holds the filter.
 void ModuleProcessDetach();
 
+// The entry in the camera holder table that the load could not make without waiting (the
+// loader lock allows no wait): made here, from the composer's start-up, with a bounded wait.
+void CompleteHolderRegistration();
+
 // Whether this process is the encoder started beside a running studio (read once by the
 // composer when it starts).
 bool EncoderWithStudio();

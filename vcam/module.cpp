@@ -2,40 +2,20 @@
 
 #include <windows.h>
 #include <dshow.h>
-#include <mmsystem.h>
 
 #include <cstdint>
 
 #include "composer.h"
 #include "ds_base.h"
+#include "filter_ids.h"
 #include "host_detection.h"
 #include "push_source.h"
 #include "registration.h"
 
 namespace {
 
-// The streaming loop paces frames with whole-millisecond waits: the system timer runs at
-// its finest period while the module is loaded.
-class TimerResolution {
- public:
-  TimerResolution() {
-    TIMECAPS caps{};
-    if (timeGetDevCaps(&caps, sizeof caps) == MMSYSERR_NOERROR &&
-        timeBeginPeriod(caps.wPeriodMin) == TIMERR_NOERROR)
-      m_period = caps.wPeriodMin;
-  }
-  ~TimerResolution() {
-    if (m_period) timeEndPeriod(m_period);
-  }
-
- private:
-  UINT m_period = 0;
-};
-
-TimerResolution g_timerResolution;
-
 const CFactoryTemplate g_Templates[] = {
-    {vcam::kFriendlyName, &vcam::CLSID_VexloVirtualCam, vcam::CPushSourceVcs::CreateInstance,
+    {vexlo::kVirtualCamName, &vexlo::kVirtualCamClsid, vcam::CPushSourceVcs::CreateInstance,
      nullptr, nullptr},
 };
 
@@ -57,9 +37,9 @@ STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
 
 STDAPI DllCanUnloadNow() { return DsCanUnloadNow(); }
 
-// Objects of module load: the timer resolution above; the composer's empty scene,
-// CaptureLock, CanvasLock, selection pen and canvas device context are made by the
-// composer's own static object (composer.cpp) as the module loads.
+// Loading the module makes no drawing objects, raises no timer resolution and waits for no
+// lock: the entry point only opens the named objects and publishes the host (see
+// host_detection.h); everything else starts at the first filter's construction (composer.h).
 
 // For tests and diagnostics: 1 when this process is the encoder and the studio already held
 // the filter when the module was loaded, else 0.

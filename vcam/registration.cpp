@@ -1,9 +1,10 @@
 #include "registration.h"
 
 #include <dshow.h>
+#include <wrl/client.h>
 
 #include "ds_base.h"
-#include "push_source.h"
+#include "filter_ids.h"
 
 namespace vcam {
 
@@ -27,9 +28,9 @@ const AMOVIESETUP_PIN kPins[] = {{
 constexpr DWORD kMerit = MERIT_DO_NOT_USE;
 
 HRESULT WithMapper(bool doRegister) {
-  IFilterMapper2* mapper = nullptr;
+  Microsoft::WRL::ComPtr<IFilterMapper2> mapper;
   HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IFilterMapper2, reinterpret_cast<void**>(&mapper));
+                                IID_PPV_ARGS(&mapper));
   if (FAILED(hr)) return hr;
   if (doRegister) {
     REGFILTER2 data{};
@@ -37,15 +38,14 @@ HRESULT WithMapper(bool doRegister) {
     data.dwMerit = kMerit;
     data.cPins = 1;
     data.rgPins = kPins;
-    hr = mapper->RegisterFilter(CLSID_VexloVirtualCam, kFriendlyName, nullptr,
+    hr = mapper->RegisterFilter(vexlo::kVirtualCamClsid, vexlo::kVirtualCamName, nullptr,
                                 &CLSID_VideoInputDeviceCategory, nullptr, &data);
   } else {
     hr = mapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, nullptr,
-                                  CLSID_VexloVirtualCam);
-    if (SUCCEEDED(hr)) DsUnregisterServer(CLSID_VexloVirtualCam);  // errors ignored
+                                  vexlo::kVirtualCamClsid);
+    if (SUCCEEDED(hr)) DsUnregisterServer(vexlo::kVirtualCamClsid);  // errors ignored
   }
-  mapper->Release();
-  return hr;
+  return hr;  // the mapper is released here, before COM is uninitialised
 }
 
 }  // namespace
@@ -57,7 +57,8 @@ HRESULT RegisterVirtualCam(bool doRegister) {
 
   // Only undo an initialisation that this call made.
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  if (doRegister) hr = DsRegisterServer(CLSID_VexloVirtualCam, kFriendlyName, path, L"Both");
+  if (doRegister)
+    hr = DsRegisterServer(vexlo::kVirtualCamClsid, vexlo::kVirtualCamName, path, L"Both");
   if (SUCCEEDED(hr)) hr = WithMapper(doRegister);
   CoFreeUnusedLibraries();
   if (SUCCEEDED(init)) CoUninitialize();

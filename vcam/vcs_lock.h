@@ -1,41 +1,13 @@
 #pragma once
-// The module's small lock: a Win32 critical section behind an abstract mutex, and a scoped
-// holder.
+// The module's in-process lock is std::mutex under std::lock_guard. These two names are kept
+// only so that code written against them still reads the same; new code names the standard
+// types.
 
-#include <windows.h>
+#include <mutex>
 
 namespace vcam {
 
-class CMutexBase {
- public:
-  virtual ~CMutexBase() = default;
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
-};
-
-class CCriticalSection : public CMutexBase {
- public:
-  CCriticalSection() { InitializeCriticalSection(&m_section); }
-  ~CCriticalSection() override { DeleteCriticalSection(&m_section); }
-  CCriticalSection(const CCriticalSection&) = delete;
-  CCriticalSection& operator=(const CCriticalSection&) = delete;
-
-  void Lock() override { EnterCriticalSection(&m_section); }
-  void Unlock() override { LeaveCriticalSection(&m_section); }
-
- private:
-  CRITICAL_SECTION m_section;
-};
-
-class CScopedLock {
- public:
-  explicit CScopedLock(CMutexBase& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
-  ~CScopedLock() { m_mutex.Unlock(); }
-  CScopedLock(const CScopedLock&) = delete;
-  CScopedLock& operator=(const CScopedLock&) = delete;
-
- private:
-  CMutexBase& m_mutex;
-};
+using CCriticalSection = std::mutex;
+using CScopedLock = std::lock_guard<std::mutex>;
 
 }  // namespace vcam

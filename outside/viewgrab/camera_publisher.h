@@ -20,12 +20,13 @@
 #include <cstdint>
 
 #include "camera_format.h"
+#include "object_names.h"
 #include "layer_records.h"
 #include "named_objects.h"
 
 namespace viewgrab {
 
-inline constexpr wchar_t kFrameMappingName[] = L"zelt_vcs_shared_camera_frame";
+inline constexpr const auto& kFrameMappingName = vexlo::names::kCameraFrame;
 
 // Copies a mapping name into the block's 256-character field, zero-terminated and zero
 // after the end; false (and an empty field) when the name does not fit.

@@ -9,10 +9,9 @@
 
 #include "camera_format.h"
 #include "ds_base.h"
+#include "filter_ids.h"
 
-// {EC7AE514-C493-4385-869A-8BBFBAC709C9}
-inline constexpr CLSID CLSID_Viewgrab = {
-    0xec7ae514, 0xc493, 0x4385, {0x86, 0x9a, 0x8b, 0xbf, 0xba, 0xc7, 0x09, 0xc9}};
+inline constexpr CLSID CLSID_Viewgrab = vexlo::kCameraCaptureClsid;
 
 class CViewgrabInputPin : public CRenderedInputPin {
  public:

@@ -2,10 +2,14 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "named_mutex.h"
+#include "scoped_handle.h"
 
 namespace zelt {
 namespace {
@@ -21,42 +25,40 @@ std::vector<OpenPixelMapping> g_mappings;
 
 // Serialises the creation and first header write of a mapping across processes, so that
 // an opener never reads a header that is still being written.
-HANDLE CreationLock() {
-  static HANDLE lock = CreateMutexW(nullptr, FALSE, L"zelt_vcs_shared_zelt_lock");
+vexlo::win::NamedMutex& CreationLock() {
+  static vexlo::win::NamedMutex lock = vexlo::win::NamedMutex::Create(vexlo::names::kZeltLock);
   return lock;
 }
 
-uint8_t* MapPixels(const wchar_t* name, const GamePixelHeader& wanted) {
-  HANDLE lock = CreationLock();
-  if (!lock) return nullptr;
-  const DWORD waited = WaitForSingleObject(lock, 5000);
-  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) return nullptr;
+constexpr std::chrono::milliseconds kCreationLockBound{5000};
 
-  uint8_t* result = nullptr;
+uint8_t* MapPixels(const wchar_t* name, const GamePixelHeader& wanted) {
+  vexlo::win::NamedMutex& creationLock = CreationLock();
+  if (!creationLock) return nullptr;
+  const std::unique_lock<vexlo::win::NamedMutex> lock(creationLock, kCreationLockBound);
+  if (!lock.owns_lock()) return nullptr;
+
   const uint64_t bytes = GamePixelMappingBytes(wanted);
-  HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE,
-                                      static_cast<DWORD>(bytes >> 32),
-                                      static_cast<DWORD>(bytes & 0xFFFFFFFFu), name);
+  vexlo::win::UniqueHandle mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr,
+                                                      PAGE_READWRITE,
+                                                      static_cast<DWORD>(bytes >> 32),
+                                                      static_cast<DWORD>(bytes & 0xFFFFFFFFu),
+                                                      name));
   const bool created = mapping && GetLastError() != ERROR_ALREADY_EXISTS;
-  void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0) : nullptr;
+  if (!mapping) return nullptr;
+  vexlo::win::UniqueMappedView view(MapViewOfFile(mapping.Get(), FILE_MAP_ALL_ACCESS, 0, 0, 0));
   MEMORY_BASIC_INFORMATION info{};
-  if (view && VirtualQuery(view, &info, sizeof(info)) == sizeof(info)) {
-    auto* header = static_cast<GamePixelHeader*>(view);
-    if (created) {
-      std::memcpy(header, &wanted, sizeof(wanted));
-      result = static_cast<uint8_t*>(view);
-    } else if (info.RegionSize >= sizeof(GamePixelHeader) &&
-               IsUsableGamePixelHeader(*header, info.RegionSize)) {
-      result = static_cast<uint8_t*>(view);
-    }
+  if (!view || VirtualQuery(view.Get(), &info, sizeof(info)) != sizeof(info)) return nullptr;
+  auto* header = static_cast<GamePixelHeader*>(view.Get());
+  if (created) {
+    std::memcpy(header, &wanted, sizeof(wanted));
+  } else if (info.RegionSize < sizeof(GamePixelHeader) ||
+             !IsUsableGamePixelHeader(*header, info.RegionSize)) {
+    return nullptr;
   }
-  if (!result) {
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
-  }
-  // On success the mapping handle stays open with the view for the life of the process.
-  ReleaseMutex(lock);
-  return result;
+  // The mapping handle stays open with the view for the life of the process.
+  mapping.Take();
+  return static_cast<uint8_t*>(view.Take());
 }
 
 }  // namespace

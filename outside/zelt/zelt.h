@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "object_names.h"
 #include "video_frame.h"
 
 class CShared {
@@ -78,12 +79,24 @@ extern ZELT_API CShared& sg_Shared;
 extern ZELT_API CProcStats& sg_ProcStats;
 
 // Name and layout of the mapping that holds both records.
-inline constexpr wchar_t kZeltStateMappingName[] = L"zelt_vcs_shared_zelt_state";
+inline constexpr const auto& kZeltStateMappingName = vexlo::names::kZeltState;
 struct ZeltState {
   CShared Shared;
   CProcStats ProcStats;
 };
 static_assert(offsetof(ZeltState, ProcStats) == 4096);
+
+// The region a game capture falls back to when none was set: the whole screen of
+// SCREENWIDTH x SCREENHEIGHT. A region already set stays as it is. The studio and every
+// virtual camera apply it as they start.
+inline void SetCaptureRegionFallback(CShared& shared, int32_t screenWidth, int32_t screenHeight) {
+  if (shared.CaptureRegionSet != 0) return;
+  shared.CaptureX = 0;
+  shared.CaptureY = 0;
+  shared.CaptureWidth = screenWidth;
+  shared.CaptureHeight = screenHeight;
+  shared.CaptureRegionSet = 1;
+}
 
 // CVideoFrame::CreateSharedPixel(pixels, width, height, name, maxFramesPerSecond,
 //                                bytesPerPixel, rowAlignment)

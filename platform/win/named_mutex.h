@@ -57,6 +57,32 @@ class MutexRef {
   HANDLE mutex_;
 };
 
+// A mutex handle owned elsewhere that may be absent (a lock that could not be made, or one a
+// caller does without): an empty one is never waited for and counts as taken at once.
+class OptionalMutexRef {
+ public:
+  OptionalMutexRef() = default;
+  explicit OptionalMutexRef(HANDLE mutex) : mutex_(mutex) {}
+
+  void lock() {
+    if (mutex_) mutex_.lock();
+  }
+  bool try_lock() { return !mutex_ || mutex_.try_lock(); }
+  template <class Rep, class Period>
+  bool try_lock_for(const std::chrono::duration<Rep, Period>& bound) {
+    return !mutex_ || mutex_.try_lock_for(bound);
+  }
+  void unlock() {
+    if (mutex_) mutex_.unlock();
+  }
+
+  HANDLE Get() const { return mutex_.Get(); }
+  explicit operator bool() const { return static_cast<bool>(mutex_); }
+
+ private:
+  MutexRef mutex_;
+};
+
 // A mutex this object owns the handle of: created (named or unnamed) or opened by name.
 class NamedMutex {
  public:

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "layer_records.h"
-#include "scene.h"
+#include "scene_records.h"
 
 namespace vexlo {
 

@@ -4,28 +4,13 @@
 
 #include <new>
 
+#include "scoped_handle.h"
+
 namespace vexlo {
 
 namespace {
 
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  ~FileHandle() { Close(); }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  bool Close() {
-    if (!IsOpen()) return true;
-    const bool closed = CloseHandle(handle_) != FALSE;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
+using FileHandle = win::UniqueHandle;  // INVALID_HANDLE_VALUE counts as no file
 
 HANDLE OpenForReading(const std::wstring& path, ProfileAccess access) {
   const DWORD rights =
@@ -86,7 +71,7 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
                           CameraLayerInfo& cameraBlock) noexcept {
   try {
     FileHandle file(OpenForReading(path, access));
-    if (!file.IsOpen()) return false;
+    if (!file) return false;
     SceneList fileOrder;
     const bool complete = ReadEntries(file.Get(), [&](const ProfileEntry& entry) {
       if (entry.Kind == static_cast<int32_t>(LayerKind::Camera)) {
@@ -109,7 +94,7 @@ bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& e
                           CameraLayerInfo& cameraBlock) noexcept {
   try {
     FileHandle file(OpenForReading(path, ProfileAccess::Read));
-    if (!file.IsOpen()) return false;
+    if (!file) return false;
     return ReadEntries(file.Get(), [&](ProfileEntry& entry) {
       switch (static_cast<LayerKind>(entry.Kind)) {
         case LayerKind::Screen:
@@ -141,9 +126,10 @@ bool ReplaceFileContents(const std::wstring& path, const std::vector<uint8_t>& b
     const std::wstring temporary = TemporarySavePath(path);
     FileHandle file(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsOpen()) return false;
+    if (!file) return false;
     bool written = WriteAll(file.Get(), bytes) && FlushFileBuffers(file.Get());
-    written = file.Close() && written;
+    // A failed close can lose what was written: it counts as a failed write.
+    written = CloseHandle(file.Take()) != FALSE && written;
     if (written &&
         MoveFileExW(temporary.c_str(), path.c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -7,7 +7,7 @@
 
 #include "layer_records.h"
 #include "profile_format.h"
-#include "scene.h"
+#include "scene_records.h"
 
 namespace vexlo {
 

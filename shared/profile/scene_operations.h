@@ -6,7 +6,7 @@
 
 #include "layer_records.h"
 #include "profile_io.h"
-#include "scene.h"
+#include "scene_records.h"
 
 namespace vexlo {
 

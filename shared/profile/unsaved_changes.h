@@ -3,7 +3,7 @@
 // would lose: order, kind, visibility, placements, source regions, picture paths, texts and
 // marquee speeds. A text's colour, face and size are not compared, nor anything of a camera.
 
-#include "scene.h"
+#include "scene_records.h"
 
 namespace vexlo {
 

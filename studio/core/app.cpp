@@ -7,6 +7,7 @@
 #include "castdeck_dlg.h"
 #include "profile_paths.h"
 #include "resource.h"
+#include "scoped_handle.h"
 #include "startup_steps.h"
 
 namespace {
@@ -19,8 +20,8 @@ CCastdeckApp theApp;
 CCastdeckApp::CCastdeckApp() = default;
 
 bool CCastdeckApp::TakeInstanceMutex() {
-  if (HANDLE running = OpenMutexW(MUTEX_ALL_ACCESS, FALSE, vexlo::names::kStudioInstanceMutex)) {
-    CloseHandle(running);
+  if (vexlo::win::UniqueHandle(
+          OpenMutexW(MUTEX_ALL_ACCESS, FALSE, vexlo::names::kStudioInstanceMutex))) {
     AfxMessageBox(kAlreadyRunning, MB_OK);
     return false;
   }
@@ -31,20 +32,21 @@ bool CCastdeckApp::TakeInstanceMutex() {
 
 void CCastdeckApp::StartWorkers() {
   m_keepAliveContext.graph = &m_keepAlive;
-  m_keepAliveContext.filterMonitorEvent = m_filterMonitorEvent;
-  m_encoderLoadContext.streamMonitorEvent = m_streamMonitorEvent;
+  m_keepAliveContext.filterMonitorEvent = m_filterMonitorEvent.Get();
+  m_encoderLoadContext.streamMonitorEvent = m_streamMonitorEvent.Get();
   m_encoderLoadContext.programDirectory = vexlo::ModuleDirectory(nullptr);
   m_encoderLoadContext.copyScene = [this] { return CopySceneFromMainWindow(); };
   for (LPTHREAD_START_ROUTINE worker : {&vexlo::KeepAliveWorker, &vexlo::EncoderLoadWorker}) {
     void* context = worker == &vexlo::KeepAliveWorker ? static_cast<void*>(&m_keepAliveContext)
                                                       : static_cast<void*>(&m_encoderLoadContext);
-    if (HANDLE thread = CreateThread(nullptr, 0, worker, context, 0, nullptr)) CloseHandle(thread);
+    // Both run for the life of the process: nothing waits for their end.
+    const vexlo::win::UniqueHandle thread(CreateThread(nullptr, 0, worker, context, 0, nullptr));
   }
 }
 
 void CCastdeckApp::OpenCommandObjects() {
-  m_commandEvent = vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent);
-  m_setIdEvent = vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent);
+  m_commandEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent));
+  m_setIdEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent));
   m_modifyLayer = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kModifyLayerInfo, vexlo::kModifyLayerBlockSize);
   m_preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
 }
@@ -76,8 +78,8 @@ BOOL CCastdeckApp::InitInstance() {
   vexlo::startup::RegisterFilterModules();
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 
-  m_filterMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent);
-  m_streamMonitorEvent = vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent);
+  m_filterMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent));
+  m_streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
   StartWorkers();
   m_cameraNames = vexlo::devices::ListCameras(vexlo::devices::CreateDeviceEnumerator().Get());
   OpenCommandObjects();

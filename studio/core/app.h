@@ -32,8 +32,8 @@ class CCastdeckApp : public CWinApp {
   Microsoft::WRL::ComPtr<IGraphBuilder> m_cameraGraph;
   Microsoft::WRL::ComPtr<ICaptureGraphBuilder2> m_cameraBuilder;
   Microsoft::WRL::ComPtr<IBaseFilter> m_cameraCapture;
-  HANDLE m_filterMonitorEvent = nullptr;
-  HANDLE m_streamMonitorEvent = nullptr;
+  vexlo::win::UniqueHandle m_filterMonitorEvent;
+  vexlo::win::UniqueHandle m_streamMonitorEvent;
 
  private:
   bool TakeInstanceMutex();
@@ -45,8 +45,8 @@ class CCastdeckApp : public CWinApp {
 
   std::vector<std::wstring> m_fontFamilies;
   std::vector<std::wstring> m_cameraNames;
-  HANDLE m_commandEvent = nullptr;
-  HANDLE m_setIdEvent = nullptr;
+  vexlo::win::UniqueHandle m_commandEvent;
+  vexlo::win::UniqueHandle m_setIdEvent;
   vexlo::SharedMapping m_modifyLayer;
   vexlo::SharedMapping m_preview;
   ULONG_PTR m_gdiplusToken = 0;

@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "filter_ids.h"
+
 namespace vexlo::devices {
 
 // Our own virtual camera is a video input device too, but never a camera layer's source.
-inline constexpr wchar_t kVirtualCameraName[] = L"Vexlo Streaming VirtualCam";
+inline constexpr const auto& kVirtualCameraName = kVirtualCamName;
 
 // A device's name: its "Description" when that could be read, else its "FriendlyName";
 // nothing when it has neither (or only empty ones).

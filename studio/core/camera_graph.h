@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "command_channel.h"
+#include "filter_ids.h"
 #include "layer_records.h"
 
 namespace vexlo::devices {
 
 // The camera capture filter of viewgrab.ax.
-inline constexpr CLSID kCameraCaptureFilterClsid = {
-    0xec7ae514, 0xc493, 0x4385, {0x86, 0x9a, 0x8b, 0xbf, 0xba, 0xc7, 0x09, 0xc9}};
+inline constexpr CLSID kCameraCaptureFilterClsid = kCameraCaptureClsid;
 inline constexpr wchar_t kCameraCaptureFilterName[] = L"Viewgrab";
 
 // What choosing a camera leaves for the window: on Sent, the new layer's id and the placement

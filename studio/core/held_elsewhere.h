@@ -7,11 +7,13 @@
 
 #include <vector>
 
+#include "scoped_handle.h"
+
 namespace vexlo {
 
 // Prunes the holder table; clears FilterHeldElsewhere when every holder that entered itself
-// has gone. Returns the flag as it then stands. When HOLDERS is given it receives open
-// handles of the living holders (the caller closes them), to wait on their end.
-bool CameraHeldElsewhere(std::vector<HANDLE>* holders = nullptr);
+// has gone. Returns the flag as it then stands. When HOLDERS is given it receives owning
+// handles of the living holders, to wait on their end.
+bool CameraHeldElsewhere(std::vector<win::UniqueHandle>* holders = nullptr);
 
 }  // namespace vexlo

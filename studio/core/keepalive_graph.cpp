@@ -1,7 +1,7 @@
 #include "keepalive_graph.h"
 
 #include "camera_devices.h"
-#include "voidrend.h"
+#include "filter_ids.h"
 #include "zelt.h"
 
 using Microsoft::WRL::ComPtr;
@@ -44,7 +44,7 @@ void BuildKeepAliveGraph(KeepAliveGraph& g) {
   CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&g.graph));
   if (g.builder && g.graph) g.builder->SetFiltergraph(g.graph.Get());
 
-  CoCreateInstance(CLSID_Voidrend, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&g.nullRenderer));
+  CoCreateInstance(kNullRendererClsid, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&g.nullRenderer));
   if (g.graph && g.nullRenderer) g.graph->AddFilter(g.nullRenderer.Get(), kNullRendererGraphName);
   if (g.graph) g.graph.As(&g.control);
 

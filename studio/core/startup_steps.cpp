@@ -5,6 +5,7 @@
 #include <wrl/client.h>
 
 #include "machine_keys.h"
+#include "scoped_handle.h"
 #include "settings.h"
 
 using Microsoft::WRL::ComPtr;
@@ -43,16 +44,14 @@ std::wstring RegistrationFailureText(RegistrationResult result, const std::wstri
 }
 
 RegistrationResult RegisterFilterModule(const wchar_t* module) {
-  HMODULE loaded = LoadLibraryW(module);
-  if (loaded == nullptr) return RegistrationResult::LoadFailed;
+  win::UniqueModule loaded(LoadLibraryW(module));
+  if (!loaded) return RegistrationResult::LoadFailed;
   using RegisterServer = HRESULT(STDAPICALLTYPE*)();
-  auto registerServer =
-      reinterpret_cast<RegisterServer>(reinterpret_cast<void*>(GetProcAddress(loaded, "DllRegisterServer")));
-  if (registerServer == nullptr || FAILED(registerServer())) {
-    FreeLibrary(loaded);
-    return RegistrationResult::RegisterFailed;
-  }
-  return RegistrationResult::Registered;  // stays loaded for the life of the program
+  auto registerServer = reinterpret_cast<RegisterServer>(
+      reinterpret_cast<void*>(GetProcAddress(loaded.Get(), "DllRegisterServer")));
+  if (registerServer == nullptr || FAILED(registerServer())) return RegistrationResult::RegisterFailed;
+  loaded.Take();  // stays loaded for the life of the program
+  return RegistrationResult::Registered;
 }
 
 void RegisterFilterModules() {
@@ -105,14 +104,12 @@ std::vector<std::wstring> ListFontFamilies() {
 
 bool EnableDesktopComposition(bool enable) {
   // Loaded at run time: the call is missing before Vista and does nothing on some systems.
-  HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
-  if (dwm == nullptr) return false;
+  const win::UniqueModule dwm(LoadLibraryW(L"dwmapi.dll"));
+  if (!dwm) return false;
   using EnableComposition = HRESULT(WINAPI*)(UINT);
   auto call = reinterpret_cast<EnableComposition>(
-      reinterpret_cast<void*>(GetProcAddress(dwm, "DwmEnableComposition")));
-  const bool done = call != nullptr && SUCCEEDED(call(enable ? 1u : 0u));
-  FreeLibrary(dwm);
-  return done;
+      reinterpret_cast<void*>(GetProcAddress(dwm.Get(), "DwmEnableComposition")));
+  return call != nullptr && SUCCEEDED(call(enable ? 1u : 0u));
 }
 
 }  // namespace vexlo::startup

@@ -1,6 +1,7 @@
 #include "workers.h"
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "command_channel.h"
@@ -14,20 +15,19 @@ namespace vexlo {
 
 namespace {
 
-std::atomic<HANDLE> g_fmeLoad{nullptr};
-
-HANDLE OpenFmeLoad() {
-  return OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, names::kFmeLoadMutex);
-}
+// "FME LOAD" of this process: opened by whichever of the encoder-load worker and the main
+// window gets there first, kept until the process ends.
+std::mutex g_fmeLoadOpening;
+win::NamedMutex g_fmeLoad;
 
 // Waits for the filter-monitor event; while other processes hold the camera, also for the
 // end of each of them, so a holder that dies without unloading the filter is noticed.
 // False when the wait failed.
-bool WaitForHolderChange(HANDLE monitorEvent, const std::vector<HANDLE>& holders) {
+bool WaitForHolderChange(HANDLE monitorEvent, const std::vector<win::UniqueHandle>& holders) {
   std::vector<HANDLE> handles{monitorEvent};
   // WaitForMultipleObjects takes at most 64 handles; the rest are seen at the next pass.
-  for (HANDLE holder : holders)
-    if (handles.size() < MAXIMUM_WAIT_OBJECTS) handles.push_back(holder);
+  for (const win::UniqueHandle& holder : holders)
+    if (handles.size() < MAXIMUM_WAIT_OBJECTS) handles.push_back(holder.Get());
   const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(),
                                               FALSE, INFINITE);
   if (result == WAIT_OBJECT_0) ResetEvent(monitorEvent);
@@ -36,7 +36,7 @@ bool WaitForHolderChange(HANDLE monitorEvent, const std::vector<HANDLE>& holders
 
 void KeepAliveLoop(const KeepAliveWorkerContext& context) {
   for (;;) {
-    std::vector<HANDLE> holders;
+    std::vector<win::UniqueHandle> holders;
     const bool heldElsewhere = CameraHeldElsewhere(&holders);
     {
       std::lock_guard<std::mutex> lock(context.graph->lock);
@@ -45,9 +45,7 @@ void KeepAliveLoop(const KeepAliveWorkerContext& context) {
       else if (!context.graph->Exists())
         BuildKeepAliveGraph(*context.graph);
     }
-    const bool waited = WaitForHolderChange(context.filterMonitorEvent, holders);
-    for (HANDLE holder : holders) CloseHandle(holder);
-    if (!waited) return;
+    if (!WaitForHolderChange(context.filterMonitorEvent, holders)) return;
   }
 }
 
@@ -55,43 +53,43 @@ void EncoderLoadLoop(const EncoderLoadWorkerContext& context) {
   for (;;) {
     if (WaitForSingleObject(context.streamMonitorEvent, INFINITE) != WAIT_OBJECT_0) return;
     ResetEvent(context.streamMonitorEvent);
-    if (g_fmeLoad.load() == nullptr) {
-      HANDLE opened = OpenFmeLoad();
-      HANDLE expected = nullptr;
-      if (opened && !g_fmeLoad.compare_exchange_strong(expected, opened)) CloseHandle(opened);
-    }
+    const win::MutexRef fmeLoad = FmeLoadMutex();
     if (sg_Shared.FilterHeldByStudio == 0) continue;
-    // The scene belongs to the user-interface thread: take a copy there first, then write
-    // the copy under "FME LOAD" (so the two never wait on each other).
-    std::optional<SceneCopy> scene = context.copyScene ? context.copyScene() : std::nullopt;
-    if (scene) HandOverScene(*scene, context.programDirectory, g_fmeLoad.load());
+    try {
+      // The scene belongs to the user-interface thread: take a copy there first, then write
+      // the copy under "FME LOAD" (so the two never wait on each other).
+      std::optional<SceneCopy> scene = context.copyScene ? context.copyScene() : std::nullopt;
+      if (scene) HandOverScene(*scene, context.programDirectory, fmeLoad);
+    } catch (...) {
+      // Out of memory or a failed wait: this hand-over is lost, "FME LOAD" is free again and
+      // the worker waits for the next one.
+    }
   }
 }
 
 }  // namespace
 
-bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory, HANDLE fmeLoad) {
+bool WriteSceneCopy(const std::wstring& path, const SceneCopy& scene) {
+  return WriteProfileFile(path, scene.layers, scene.cameraName, scene.cameraBlock);
+}
+
+bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory,
+                   win::MutexRef fmeLoad, const SceneWriter& write) {
   const std::wstring path = TemporaryProfilePath(programDirectory);
-  const bool locked = fmeLoad != nullptr && LockMutex(fmeLoad, INFINITE);
-  bool handed = WriteProfileFile(path, scene.layers, scene.cameraName, scene.cameraBlock);
+  // Held from before the file is written until after LoadProfile is sent, on every way out.
+  std::unique_lock<win::MutexRef> held(fmeLoad, std::defer_lock);
+  if (fmeLoad) held.lock();
+  bool handed = write(path, scene);
   LoadProfileArgs args{};
   if (!MakeLoadProfileArgs(path, args)) handed = false;
   else if (CommandSender().Send(LayerCommand::LoadProfile, args) != SendStatus::Sent) handed = false;
-  if (locked) ReleaseMutex(fmeLoad);
   return handed;
 }
 
-HANDLE FmeLoadMutex() { return g_fmeLoad.load(); }
-
-HANDLE OpenFmeLoadMutex() {
-  if (HANDLE existing = g_fmeLoad.load()) return existing;
-  HANDLE opened = OpenFmeLoad();
-  HANDLE expected = nullptr;
-  if (opened && !g_fmeLoad.compare_exchange_strong(expected, opened)) {
-    CloseHandle(opened);
-    return expected;
-  }
-  return opened;
+win::MutexRef FmeLoadMutex() {
+  const std::lock_guard<std::mutex> opening(g_fmeLoadOpening);
+  if (!g_fmeLoad) g_fmeLoad = win::NamedMutex::Open(names::kFmeLoadMutex);
+  return g_fmeLoad.Ref();
 }
 
 DWORD WINAPI KeepAliveWorker(LPVOID context) {

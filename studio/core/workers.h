@@ -11,7 +11,8 @@
 
 #include "keepalive_graph.h"
 #include "layer_records.h"
-#include "scene.h"
+#include "named_mutex.h"
+#include "scene_records.h"
 
 namespace vexlo {
 
@@ -40,14 +41,18 @@ struct EncoderLoadWorkerContext {
 };
 DWORD WINAPI EncoderLoadWorker(LPVOID context);
 
-// One hand-over: under "FME LOAD" (when it could be opened) writes SCENE to the temporary
-// profile in PROGRAMDIRECTORY and sends LoadProfile with its path. True when both worked.
-bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory, HANDLE fmeLoad);
+// Writes a scene copy to a profile file; true when the file was written whole.
+using SceneWriter = std::function<bool(const std::wstring& path, const SceneCopy& scene)>;
+bool WriteSceneCopy(const std::wstring& path, const SceneCopy& scene);
 
-// "FME LOAD" as opened by the encoder-load worker, shared with the main window; null until
-// the worker opened it.
-HANDLE FmeLoadMutex();
-// Opens "FME LOAD" for the main window when the worker has not yet.
-HANDLE OpenFmeLoadMutex();
+// One hand-over: under "FME LOAD" (when it could be opened) writes SCENE to the temporary
+// profile in PROGRAMDIRECTORY with WRITE and sends LoadProfile with its path. True when both
+// worked. Whatever WRITE or the sending throws goes to the caller, with "FME LOAD" released.
+bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory,
+                   win::MutexRef fmeLoad, const SceneWriter& write = WriteSceneCopy);
+
+// "FME LOAD" as this process shares it between the encoder-load worker and the main window:
+// opened at the first call that finds it, then kept. Empty while it cannot be opened.
+win::MutexRef FmeLoadMutex();
 
 }  // namespace vexlo

@@ -1,5 +1,7 @@
 #include "castdeck_dlg.h"
 
+#include <mutex>
+
 #include "command_channel.h"
 #include "held_elsewhere.h"
 #include "named_objects.h"
@@ -54,13 +56,7 @@ void CCastdeckDlg::SetUpGameFrame() {
       if (g_gameFrameReady) CShared::HookCBT_Install();
     }
   }
-  if (sg_Shared.CaptureRegionSet == 0) {
-    sg_Shared.CaptureX = 0;
-    sg_Shared.CaptureY = 0;
-    sg_Shared.CaptureWidth = screenWidth;
-    sg_Shared.CaptureHeight = screenHeight;
-    sg_Shared.CaptureRegionSet = 1;
-  }
+  SetCaptureRegionFallback(sg_Shared, screenWidth, screenHeight);
 }
 
 void CCastdeckDlg::SetUpCameraBlock() {
@@ -75,14 +71,19 @@ void CCastdeckDlg::LoadScene() {
 
 void CCastdeckDlg::SendProfileToEncoder() {
   // "FME LOAD" keeps the encoder-load worker's temporary profile from crossing this send.
-  HANDLE fmeLoad = vexlo::OpenFmeLoadMutex();
-  const bool locked = fmeLoad != nullptr && vexlo::LockMutex(fmeLoad, INFINITE);
-  if (vexlo::CameraHeldElsewhere()) {
-    LoadProfileArgs args{};
-    if (vexlo::MakeLoadProfileArgs(vexlo::CurrentProfilePath(vexlo::ModuleDirectory(nullptr)), args))
-      vexlo::CommandSender().Send(LayerCommand::LoadProfile, args);
+  try {
+    vexlo::win::MutexRef fmeLoad = vexlo::FmeLoadMutex();
+    std::unique_lock<vexlo::win::MutexRef> held(fmeLoad, std::defer_lock);
+    if (fmeLoad) held.lock();
+    if (vexlo::CameraHeldElsewhere()) {
+      LoadProfileArgs args{};
+      if (vexlo::MakeLoadProfileArgs(vexlo::CurrentProfilePath(vexlo::ModuleDirectory(nullptr)), args))
+        vexlo::CommandSender().Send(LayerCommand::LoadProfile, args);
+    }
+  } catch (...) {
+    // Out of memory or a failed wait: the encoder keeps its scene until the next hand-over;
+    // "FME LOAD" was released on the way out.
   }
-  if (locked) ReleaseMutex(fmeLoad);
 }
 
 LRESULT CCastdeckDlg::OnCopyScene(WPARAM, LPARAM lParam) {

@@ -5,7 +5,7 @@
 // closing; the skinned content comes on top of it.
 
 #include "afx.h"
-#include "scene.h"
+#include "scene_records.h"
 #include "workers.h"
 
 // Sent by the encoder-load worker: lParam points to a vexlo::SceneCopy to fill with the

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "filter_ids.h"
+
 namespace vexlo::tools {
 
 struct RecorderOptions {
-  std::wstring device = L"Vexlo Streaming VirtualCam";
+  std::wstring device = vexlo::kVirtualCamName;
   int width = 1920;
   int height = 1080;
   int framesPerSecond = 25;

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "filter_ids.h"
 #include "frame_report.h"
 
 namespace vexlo::tools {
 
-inline constexpr wchar_t kDefaultDeviceName[] = L"Vexlo Streaming VirtualCam";
+inline constexpr const auto& kDefaultDeviceName = vexlo::kVirtualCamName;
 
 struct FmleOptions {
   std::wstring device = kDefaultDeviceName;

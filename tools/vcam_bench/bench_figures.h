@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "filter_ids.h"
 #include "frame_recorder.h"
 
 namespace vexlo::tools {
@@ -25,7 +26,7 @@ struct SceneKinds {
 SceneKinds KindsOf(BenchScene scene);
 
 struct BenchOptions {
-  std::wstring device = L"Vexlo Streaming VirtualCam";
+  std::wstring device = vexlo::kVirtualCamName;
   int width = 1920;
   int height = 1080;
   int framesPerSecond = 25;

@@ -47,18 +47,15 @@
 #include <cwchar>
 #include <string>
 
+#include "filter_ids.h"
 #include "vcam_host_protocol.h"
 
 namespace {
 
 using namespace vcamhost;
 
-// {881B423A-663D-4555-8E07-A7887E7B3B61}, "Vexlo Streaming VirtualCam"
-constexpr CLSID kVcamClsid = {
-    0x881b423a, 0x663d, 0x4555, {0x8e, 0x07, 0xa7, 0x88, 0x7e, 0x7b, 0x3b, 0x61}};
-// {CF1663CF-839C-4D7F-8C11-E94FBFDD5949}, the null renderer
-constexpr CLSID kVoidrendClsid = {
-    0xcf1663cf, 0x839c, 0x4d7f, {0x8c, 0x11, 0xe9, 0x4f, 0xbf, 0xdd, 0x59, 0x49}};
+constexpr CLSID kVcamClsid = vexlo::kVirtualCamClsid;
+constexpr CLSID kVoidrendClsid = vexlo::kNullRendererClsid;
 
 template <class T>
 void Release(T*& p) {
@@ -296,7 +293,7 @@ int Stream(const Options& options) {
     if (FAILED(g.graph->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&g.control))))
       return kExitNoFilter;
     g.builder->SetFiltergraph(g.graph);
-    if (FAILED(g.graph->AddFilter(g.camera, L"Vexlo Streaming VirtualCam")) ||
+    if (FAILED(g.graph->AddFilter(g.camera, vexlo::kVirtualCamName)) ||
         FAILED(g.graph->AddFilter(g.renderer, L"Voidrend")))
       return kExitNoGraph;
     if (FAILED(g.builder->FindInterface(&PIN_CATEGORY_CAPTURE, &MEDIATYPE_Video, g.camera,

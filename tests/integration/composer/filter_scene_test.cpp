@@ -9,7 +9,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -230,9 +232,10 @@ TEST_F(FilterScene, LoadProfileWaitsForFmeLoadHeldByTheStudio) {
   const std::wstring path = folder_.File(L"handover.pro");
   ASSERT_TRUE(WriteProfile(path, {Layer(8, kImage, 1), Layer(5, kScreen, 0), Layer(2, kText, 1)}));
 
-  vexlo::UniqueHandle fmeLoad(vexlo::CreateOrOpenMutex(vexlo::names::kFmeLoadMutex));
+  vexlo::win::NamedMutex fmeLoad = vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
   ASSERT_TRUE(fmeLoad);
-  ASSERT_TRUE(vexlo::LockMutex(fmeLoad.Get(), 5000));
+  std::unique_lock<vexlo::win::NamedMutex> held(fmeLoad, std::chrono::milliseconds(5000));
+  ASSERT_TRUE(held.owns_lock());
   LoadProfileArgs args{};
   ASSERT_TRUE(vexlo::MakeLoadProfileArgs(path, args));
   const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args);
@@ -252,7 +255,7 @@ TEST_F(FilterScene, LoadProfileWaitsForFmeLoadHeldByTheStudio) {
     Sleep(100);
   }
   EXPECT_GT(busy, 0) << "the worker never waited for FME LOAD";
-  ReleaseMutex(fmeLoad.Get());
+  held.unlock();
 
   // The file holds 2, 5, 8 bottom first: its last entry ends on top.
   const vcamhost::SceneDump dump = WaitForIds({8, 5, 2});

@@ -258,4 +258,32 @@ bool Preview::WaitForPicture(int32_t width, int32_t height, DWORD timeoutMs) con
   }
 }
 
+// --- Picture tests -------------------------------------------------------------------------
+
+std::unique_ptr<HostedCamera> StartPictureHost(CurrentProfileValue& profile,
+                                               const ScratchFolder& folder, Preview& preview,
+                                               std::string& why) {
+  if (!profile.Set(folder.File(L"no_such_profile.pro"))) {
+    why = "Current Profile could not be set";
+    return nullptr;
+  }
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+  if (!preview.IsOpen()) {
+    why = "the preview block could not be opened";
+    return nullptr;
+  }
+  preview.Clear();
+  auto host = std::make_unique<HostedCamera>();  // 1920 x 1080, 25 frames a second
+  if (!host->Ready()) {
+    why = "vcam_host did not start";
+    return nullptr;
+  }
+  if (!preview.WaitForPicture(1920, 1080)) {
+    why = "no picture in the preview block";
+    host->Stop();
+    return nullptr;
+  }
+  return host;
+}
+
 }  // namespace composertest

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,5 +116,13 @@ class Preview {
  private:
   vexlo::SharedMapping mapping_;
 };
+
+// How the picture tests start: "Current Profile" naming a file that does not exist in FOLDER
+// (an empty scene), the pointer in the bottom right corner of the screen (it is drawn over
+// every layer), PREVIEW cleared, then a 1920 x 1080 host and its first picture. Null, with
+// the reason in WHY, when the host did not start or no picture came.
+std::unique_ptr<HostedCamera> StartPictureHost(CurrentProfileValue& profile,
+                                               const ScratchFolder& folder, Preview& preview,
+                                               std::string& why);
 
 }  // namespace composertest

@@ -15,6 +15,7 @@
 
 #include "command_channel.h"
 #include "hosted_camera.h"
+#include "picture_test.h"
 
 using namespace composertest;
 using vexlo::SendStatus;
@@ -26,69 +27,7 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
 
-class FilterPictures : public testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(profile_.Set(folder_.File(L"no_such_profile.pro")));
-    // The pointer is drawn over every layer: out of the way, in the bottom right corner.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_TRUE(preview_.IsOpen());
-    preview_.Clear();
-    host_ = std::make_unique<HostedCamera>();  // 1920 x 1080, 25 frames a second
-    ASSERT_TRUE(host_->Ready()) << "vcam_host did not start";
-    ASSERT_TRUE(preview_.WaitForPicture(1920, 1080)) << "no picture in the preview block";
-  }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0u);
-    }
-    host_.reset();
-  }
-
-  int32_t AddImage(const wchar_t* name, COLORREF colour, LayerRect placement) {
-    const std::wstring path = folder_.File(name);
-    EXPECT_TRUE(WriteSolidBitmap(path, 16, 16, colour));
-    ImageLayerInfo record{};
-    wcscpy(record.Path, path.c_str());
-    record.Placement = placement;
-    int32_t id = -1;
-    const SendStatus status = sender_.SendAdd(LayerCommand::AddImage, record, &id);
-    EXPECT_EQ(status, SendStatus::Sent) << vexlo::ToString(status);
-    return id;
-  }
-  void Send(LayerCommand code, const LayerCommandArgs& args) {
-    const SendStatus status = sender_.Send(code, args);
-    EXPECT_EQ(status, SendStatus::Sent) << vexlo::ToString(status);
-  }
-  // Waits for the colour at (x, y) and reports what was there instead.
-  ::testing::AssertionResult Shows(int x, int y, COLORREF colour, DWORD timeoutMs = 5000) {
-    if (preview_.WaitFor(x, y, colour, timeoutMs)) return ::testing::AssertionSuccess();
-    char text[96];
-    std::snprintf(text, sizeof text, "(%d, %d) shows %06lX, not %06lX", x, y,
-                  static_cast<unsigned long>(preview_.At(x, y)),
-                  static_cast<unsigned long>(colour));
-    return ::testing::AssertionFailure() << text;
-  }
-  // The colour stays away from (x, y) for a few frames.
-  ::testing::AssertionResult NotShown(int x, int y, COLORREF colour) {
-    for (int i = 0; i < 10; ++i) {
-      if (preview_.At(x, y) == colour) {
-        char text[64];
-        std::snprintf(text, sizeof text, "(%d, %d) shows %06lX", x, y,
-                      static_cast<unsigned long>(colour));
-        return ::testing::AssertionFailure() << text;
-      }
-      Sleep(40);
-    }
-    return ::testing::AssertionSuccess();
-  }
-
-  CurrentProfileValue profile_;
-  ScratchFolder folder_;
-  Preview preview_;
-  vexlo::CommandSender sender_;
-  std::unique_ptr<HostedCamera> host_;
-};
+using FilterPictures = PictureTest;
 
 TEST_F(FilterPictures, AnEmptySceneIsBlack) {
   for (const POINT p : {POINT{100, 100}, POINT{960, 200}, POINT{1500, 900}, POINT{300, 1000}})

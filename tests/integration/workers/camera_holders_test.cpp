@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <chrono>
+
 #include "camera_holders.h"
 #include "child_process.h"
 #include "held_elsewhere.h"
@@ -59,10 +61,8 @@ class HolderPeer {
 bool ScanHolds(DWORD pid) {
   CameraHolderScan scan = ScanCameraHolders();
   bool found = false;
-  for (HANDLE process : scan.alive) {
-    found |= GetProcessId(process) == pid;
-    CloseHandle(process);
-  }
+  for (const vexlo::win::UniqueHandle& process : scan.alive)
+    found |= GetProcessId(process.Get()) == pid;
   return found;
 }
 
@@ -73,10 +73,10 @@ TEST(CameraHolders, AKilledHolderIsDroppedAndTheFlagCleared) {
   EXPECT_TRUE(ScanHolds(pid));
 
   sg_Shared.FilterHeldElsewhere = 1;
-  std::vector<HANDLE> holders;
+  std::vector<vexlo::win::UniqueHandle> holders;
   EXPECT_TRUE(CameraHeldElsewhere(&holders));
   ASSERT_FALSE(holders.empty());
-  for (HANDLE holder : holders) CloseHandle(holder);
+  holders.clear();
 
   peer.Process().Kill();
   EXPECT_FALSE(ScanHolds(pid));
@@ -97,6 +97,51 @@ TEST(CameraHolders, ALivingHolderKeepsTheFlag) {
   EXPECT_TRUE(CameraHeldElsewhere());
   peer.Process().Kill();
   EXPECT_FALSE(CameraHeldElsewhere());
+}
+
+// Holds the holder table's lock on a thread of its own until Release.
+class TableLockHolder {
+ public:
+  TableLockHolder() { thread_.Reset(CreateThread(nullptr, 0, Hold, this, 0, nullptr)); }
+  ~TableLockHolder() { Release(); }
+  bool Taken() const { return WaitForSingleObject(taken_.Get(), 30000) == WAIT_OBJECT_0; }
+  void Release() {
+    SetEvent(release_.Get());
+    if (thread_) WaitForSingleObject(thread_.Get(), 30000);
+    thread_.Reset();
+  }
+
+ private:
+  static DWORD WINAPI Hold(void* parameter) {
+    auto* self = static_cast<TableLockHolder*>(parameter);
+    NamedMutex lock = NamedMutex::Create(names::kCameraHoldersLock);
+    if (!lock.try_lock_for(std::chrono::seconds(30))) return 1;
+    SetEvent(self->taken_.Get());
+    WaitForSingleObject(self->release_.Get(), INFINITE);
+    lock.unlock();
+    return 0;
+  }
+
+  UniqueHandle taken_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle release_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle thread_;
+};
+
+// The filter module enters itself under the loader lock, where it must not wait: with the
+// table's lock held elsewhere it gives up at once, and enters itself once the lock is free.
+TEST(CameraHolders, WithoutWaitingAnEntryIsMadeOnlyWhenTheTableIsFree) {
+  UnregisterCameraHolder();
+  {
+    TableLockHolder holder;
+    ASSERT_TRUE(holder.Taken());
+    EXPECT_FALSE(RegisterCameraHolder(HolderTableWait::None));
+    EXPECT_FALSE(ScanHolds(GetCurrentProcessId()));  // a scan gives up after its bound
+  }
+  EXPECT_FALSE(ScanHolds(GetCurrentProcessId()));
+  EXPECT_TRUE(RegisterCameraHolder(HolderTableWait::None));
+  EXPECT_TRUE(ScanHolds(GetCurrentProcessId()));
+  UnregisterCameraHolder(HolderTableWait::None);
+  EXPECT_FALSE(ScanHolds(GetCurrentProcessId()));
 }
 
 }  // namespace

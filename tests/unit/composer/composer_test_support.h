@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "scene.h"
+#include "filter_scene.h"
 
 namespace composertest {
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "composer_test_support.h"
-#include "scene.h"
+#include "filter_scene.h"
 
 using namespace composertest;
 using vcam::Scene;
@@ -24,9 +24,9 @@ class SceneCommands : public testing::Test {
     fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
     SceneServices services;
     services.makers = StandInMakers(journal_);
-    services.captureLock = captureLock_;
-    services.canvasLock = canvasLock_;
-    services.fmeLoad = fmeLoad_;
+    services.captureLock = vexlo::win::OptionalMutexRef(captureLock_);
+    services.canvasLock = vexlo::win::OptionalMutexRef(canvasLock_);
+    services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
     services.cameraBlock = &camera_;
     scene_.SetServices(std::move(services));
   }

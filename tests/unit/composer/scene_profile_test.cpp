@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,7 +15,8 @@
 #include "composer_test_support.h"
 #include "profile_format.h"
 #include "profile_test_support.h"
-#include "scene.h"
+#include "filter_scene.h"
+#include "scoped_handle.h"
 
 using namespace composertest;
 using namespace vexlo::test;
@@ -44,9 +46,9 @@ class SceneProfile : public testing::Test {
       imageMadeUnderCanvasLock_.push_back(HeldByThisThread(canvasLock_));
       return image(record);
     };
-    services.captureLock = captureLock_;
-    services.canvasLock = canvasLock_;
-    services.fmeLoad = fmeLoad_;
+    services.captureLock = vexlo::win::OptionalMutexRef(captureLock_);
+    services.canvasLock = vexlo::win::OptionalMutexRef(canvasLock_);
+    services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
     services.cameraBlock = &camera_;
     scene_.SetServices(std::move(services));
   }
@@ -188,56 +190,115 @@ TEST_F(SceneProfile, APathThatFillsTheCommandsFieldIsCutToIt) {
   EXPECT_EQ(path, std::wstring(260, L'a'));
 }
 
-struct Holder {
-  HANDLE mutex;
-  HANDLE taken;
-  HANDLE release;
+// Holds a mutex on a thread of its own from construction until Release (or destruction).
+class HolderThread {
+ public:
+  explicit HolderThread(HANDLE mutex) : m_mutex(mutex) {
+    m_thread.Reset(CreateThread(nullptr, 0, Hold, this, 0, nullptr));
+  }
+  ~HolderThread() { Release(); }
+  // True once the thread holds the mutex.
+  bool Taken() const { return WaitForSingleObject(m_taken.Get(), 5000) == WAIT_OBJECT_0; }
+  // Lets go and waits for the thread's end; true when it ended.
+  bool Release() {
+    SetEvent(m_release.Get());
+    return !m_thread || WaitForSingleObject(m_thread.Get(), 5000) == WAIT_OBJECT_0;
+  }
+
+ private:
+  static DWORD WINAPI Hold(void* parameter) {
+    auto* self = static_cast<HolderThread*>(parameter);
+    WaitForSingleObject(self->m_mutex, INFINITE);
+    SetEvent(self->m_taken.Get());
+    WaitForSingleObject(self->m_release.Get(), INFINITE);
+    ReleaseMutex(self->m_mutex);
+    return 0;
+  }
+
+  HANDLE m_mutex;
+  vexlo::win::UniqueHandle m_taken{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  vexlo::win::UniqueHandle m_release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  vexlo::win::UniqueHandle m_thread;
 };
 
-DWORD WINAPI HoldMutex(void* parameter) {
-  auto* holder = static_cast<Holder*>(parameter);
-  WaitForSingleObject(holder->mutex, INFINITE);
-  SetEvent(holder->taken);
-  WaitForSingleObject(holder->release, INFINITE);
-  ReleaseMutex(holder->mutex);
-  return 0;
-}
+// Applies one command to a scene on a thread of its own.
+class CommandThread {
+ public:
+  CommandThread(Scene& scene, const ModifyLayerInfo& command) : m_scene(scene), m_command(command) {
+    m_thread.Reset(CreateThread(nullptr, 0, Apply, this, 0, nullptr));
+  }
+  ~CommandThread() { WaitForSingleObject(m_thread.Get(), INFINITE); }
+  // WAIT_OBJECT_0 once the command was handled, WAIT_TIMEOUT while it is still waiting.
+  DWORD Wait(DWORD timeoutMs) const { return WaitForSingleObject(m_thread.Get(), timeoutMs); }
 
-struct Loader {
-  Scene* scene;
-  ModifyLayerInfo command;
+ private:
+  static DWORD WINAPI Apply(void* parameter) {
+    auto* self = static_cast<CommandThread*>(parameter);
+    self->m_scene.Apply(self->m_command);
+    return 0;
+  }
+
+  Scene& m_scene;
+  ModifyLayerInfo m_command;
+  vexlo::win::UniqueHandle m_thread;
 };
 
-DWORD WINAPI ApplyCommand(void* parameter) {
-  auto* loader = static_cast<Loader*>(parameter);
-  loader->scene->Apply(loader->command);
-  return 0;
+ModifyLayerInfo LoadProfileCommand(const std::wstring& path) {
+  LoadProfileArgs args{};
+  std::wcscpy(args.Path, path.c_str());
+  return Command(LayerCommand::LoadProfile, args);
 }
 
 TEST_F(SceneProfile, LoadProfileWaitsForFmeLoadAndChangesTheSceneOnlyAfterIt) {
   scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));  // T0
   const std::wstring path = Write(L"wait.pro", {ImageLayer(3, L"C:\\x.png")});
-  Holder holder{fmeLoad_, CreateEventW(nullptr, TRUE, FALSE, nullptr),
-                CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  HANDLE holding = CreateThread(nullptr, 0, HoldMutex, &holder, 0, nullptr);
-  ASSERT_EQ(WaitForSingleObject(holder.taken, 5000), WAIT_OBJECT_0);
+  HolderThread holder(fmeLoad_);
+  ASSERT_TRUE(holder.Taken());
 
-  LoadProfileArgs args{};
-  std::wcscpy(args.Path, path.c_str());
-  Loader loader{&scene_, Command(LayerCommand::LoadProfile, args)};
-  HANDLE loading = CreateThread(nullptr, 0, ApplyCommand, &loader, 0, nullptr);
-  EXPECT_EQ(WaitForSingleObject(loading, 500), static_cast<DWORD>(WAIT_TIMEOUT));
+  CommandThread loading(scene_, LoadProfileCommand(path));
+  EXPECT_EQ(loading.Wait(500), static_cast<DWORD>(WAIT_TIMEOUT));
   EXPECT_EQ(Names(scene_), (Strs{"T0"}));  // untouched while "FME LOAD" is held
   EXPECT_TRUE(journal_.destroyed.empty());
 
-  SetEvent(holder.release);
-  EXPECT_EQ(WaitForSingleObject(loading, 5000), WAIT_OBJECT_0);
+  ASSERT_TRUE(holder.Release());
+  EXPECT_EQ(loading.Wait(5000), WAIT_OBJECT_0);
   EXPECT_EQ(Names(scene_), (Strs{"I3"}));
   // Released again: another holder gets it at once.
   EXPECT_EQ(WaitForSingleObject(fmeLoad_, 0), WAIT_OBJECT_0);
   ReleaseMutex(fmeLoad_);
-  WaitForSingleObject(holding, 5000);
-  for (HANDLE h : {holding, loading, holder.taken, holder.release}) CloseHandle(h);
+}
+
+TEST_F(SceneProfile, LoadProfileGivesUpAfterItsBoundAndLeavesTheSceneAsItWas) {
+  Journal journal;
+  Scene scene;
+  SceneServices services;
+  services.makers = StandInMakers(journal);
+  services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
+  services.fmeLoadBound = std::chrono::milliseconds(200);
+  scene.SetServices(std::move(services));
+  scene.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));  // T0
+  const std::wstring path = Write(L"late.pro", {ImageLayer(3, L"C:\\x.png")});
+
+  {
+    // A holder that does not let go while the scene waits: the wait ends by itself, with
+    // nothing removed, nothing loaded and the path not taken over.
+    HolderThread holder(fmeLoad_);
+    ASSERT_TRUE(holder.Taken());
+    CommandThread loading(scene, LoadProfileCommand(path));
+    EXPECT_EQ(loading.Wait(30000), WAIT_OBJECT_0) << "LoadProfile never gave up";
+    EXPECT_EQ(Names(scene), (Strs{"T0"}));
+    EXPECT_TRUE(journal.destroyed.empty());
+    EXPECT_EQ(std::wstring(scene.ProfilePath()), L"profile.pro");
+    // The scene goes on taking commands.
+    scene.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));
+    EXPECT_EQ(Ids(scene), (Ints{1, 0}));
+  }
+
+  // Let go: the same command now loads the file.
+  scene.Apply(LoadProfileCommand(path));
+  EXPECT_EQ(Names(scene), (Strs{"I3"}));
+  EXPECT_EQ(std::wstring(scene.ProfilePath()), path);
+  scene.RemoveAll();
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "child_process.h"
-#include "scene.h"
+#include "scene_records.h"
 
 namespace vexlo::test {
 

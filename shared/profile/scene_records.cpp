@@ -1,4 +1,4 @@
-#include "scene.h"
+#include "scene_records.h"
 
 #include <algorithm>
 

@@ -6,16 +6,17 @@
 // The scene itself takes no lock: every member that reads or changes the list is called with
 // SceneLock held (the command worker for each command, the start-up while it loads the
 // profile, the composer while it walks the layers). Inside, the scene takes the drawing
-// lock each step needs (CaptureLock to remove a screen layer,
-// CanvasLock to add an image layer or remove any other layer) and "FME LOAD" for LoadProfile.
-// Lock order: SceneLock, then "FME LOAD", then CaptureLock or CanvasLock; never both of the
-// last two at once.
+// lock each step needs (CaptureLock to remove a screen layer, CanvasLock to add an image
+// layer or remove any other layer) and "FME LOAD" for LoadProfile, waited for at most
+// SceneServices::fmeLoadBound. Lock order: SceneLock, then "FME LOAD", then CaptureLock or
+// CanvasLock; never both of the last two at once.
 //
 // The kinds' constructors are handed in (LayerMakers), so that the rules here can be tested
 // with stand-in layers.
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -24,6 +25,7 @@
 #include <string>
 
 #include "layer_records.h"
+#include "named_mutex.h"
 #include "scene_layer.h"
 
 namespace vcam {
@@ -40,15 +42,20 @@ struct LayerMakers {
   std::function<std::unique_ptr<LayerContent>()> camera;
 };
 
-// What the scene needs from its process. Null handles are skipped (a lock that could not be
+// How long LoadProfile waits for "FME LOAD". The studio holds it only while it writes a
+// profile file and sends the command, well under this.
+inline constexpr std::chrono::milliseconds kFmeLoadBound{5000};
+
+// What the scene needs from its process. Empty locks are skipped (a lock that could not be
 // made is not taken); a null camera block makes profile loading read camera records into
 // a scratch record.
 struct SceneServices {
   LayerMakers makers;
-  HANDLE captureLock = nullptr;            // unnamed mutex
-  HANDLE canvasLock = nullptr;             // unnamed mutex
-  HANDLE fmeLoad = nullptr;                // "FME LOAD"
-  CameraLayerInfo* cameraBlock = nullptr;  // the shared "zelt_vcs_shared_camera_info"
+  vexlo::win::OptionalMutexRef captureLock;  // unnamed mutex
+  vexlo::win::OptionalMutexRef canvasLock;   // unnamed mutex
+  vexlo::win::OptionalMutexRef fmeLoad;      // "FME LOAD"
+  std::chrono::milliseconds fmeLoadBound = kFmeLoadBound;
+  CameraLayerInfo* cameraBlock = nullptr;    // the shared "zelt_vcs_shared_camera_info"
 };
 
 // ProfilePath holds 262 characters, the terminating zero included; LoadProfile copies at
@@ -76,7 +83,8 @@ class Scene {
 
   // Acts on one command of the block. For the four add commands the
   // result is the new layer's id; every other command gives nothing. Unknown codes and ids
-  // that no layer has change nothing.
+  // that no layer has change nothing; a LoadProfile that could not have "FME LOAD" within
+  // the bound changes nothing either.
   std::optional<int32_t> Apply(const ModifyLayerInfo& command);
 
   // Reads a profile file and puts each layer it holds at the front, with the file's id and
@@ -106,27 +114,12 @@ class Scene {
                    int32_t visible);
   std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record);
   void RemoveAt(LayerList::iterator it);
-  void LoadProfileCommand(const LoadProfileArgs& args);
+  bool LoadProfileCommand(const LoadProfileArgs& args);
 
   LayerList m_layers;
   SceneServices m_services;
   bool m_selectionShown = false;
   wchar_t m_profilePath[kProfilePathChars] = {};
-};
-
-// Holds an unnamed or named mutex for a scope (a null handle is not taken). An abandoned
-// mutex counts as taken.
-class HeldMutex {
- public:
-  explicit HeldMutex(HANDLE mutex, DWORD timeoutMs = INFINITE);
-  ~HeldMutex();
-  HeldMutex(const HeldMutex&) = delete;
-  HeldMutex& operator=(const HeldMutex&) = delete;
-  bool Held() const { return m_held; }
-
- private:
-  HANDLE m_mutex;
-  bool m_held = false;
 };
 
 }  // namespace vcam

@@ -1,6 +1,7 @@
-#include "scene.h"
+#include "filter_scene.h"
 
 #include <cstring>
+#include <mutex>
 #include <iterator>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "profile_io.h"
 
 namespace vcam {
+
+using vexlo::win::OptionalMutexRef;
 
 namespace {
 
@@ -26,18 +29,6 @@ bool IsDrawnKind(LayerKind kind) {
 }
 
 }  // namespace
-
-// --- HeldMutex -----------------------------------------------------------------------------
-
-HeldMutex::HeldMutex(HANDLE mutex, DWORD timeoutMs) : m_mutex(mutex) {
-  if (!m_mutex) return;
-  const DWORD waited = WaitForSingleObject(m_mutex, timeoutMs);
-  m_held = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
-}
-
-HeldMutex::~HeldMutex() {
-  if (m_held) ReleaseMutex(m_mutex);
-}
 
 // --- Scene ---------------------------------------------------------------------------------
 
@@ -87,7 +78,9 @@ int32_t Scene::AddLayer(LayerKind kind, std::unique_ptr<LayerContent> content, i
 void Scene::RemoveAt(LayerList::iterator it) {
   // A screen layer's capture bitmap is used under CaptureLock; every other kind's drawing
   // resources are released under CanvasLock.
-  HeldMutex lock(it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock);
+  OptionalMutexRef& drawingLock =
+      it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock;
+  const std::lock_guard<OptionalMutexRef> lock(drawingLock);
   m_layers.erase(it);
 }
 
@@ -105,7 +98,7 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
     case LayerCommand::AddImage: {
       ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
       record.Id = vexlo::NextLayerId(m_layers);
-      HeldMutex canvas(m_services.canvasLock);
+      const std::lock_guard<OptionalMutexRef> canvas(m_services.canvasLock);
       return AddLayer(LayerKind::Image, Make(LayerKind::Image, &record), record.Id, 1);
     }
     case LayerCommand::AddScreen: {
@@ -143,9 +136,9 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
       return std::nullopt;
     }
     case LayerCommand::RemoveLayer: {
-      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      const RemoveLayerRequest remove = DecodeRemoveLayer(RecordOf<LayerCommandArgs>(command));
       for (auto it = m_layers.begin(); it != m_layers.end(); ++it) {
-        if (it->Id == args.At8 && static_cast<int32_t>(it->Kind) == args.At4) {
+        if (it->Id == remove.id && static_cast<int32_t>(it->Kind) == remove.kind) {
           RemoveAt(it);
           break;
         }
@@ -153,8 +146,8 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
       return std::nullopt;
     }
     case LayerCommand::MoveLayer: {
-      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
-      vexlo::MoveLayer(m_layers, args.At4, args.At8, args.At12 != 0);
+      const MoveLayerRequest move = DecodeMoveLayer(RecordOf<LayerCommandArgs>(command));
+      vexlo::MoveLayer(m_layers, move.targetId, move.movedId, move.toBottom);
       return std::nullopt;
     }
     case LayerCommand::ClearLayers: RemoveAll(); return std::nullopt;
@@ -162,20 +155,20 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
       LoadProfileCommand(RecordOf<LoadProfileArgs>(command));
       return std::nullopt;
     case LayerCommand::SetVisible: {
-      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      const SetVisibleRequest shown = DecodeSetVisible(RecordOf<LayerCommandArgs>(command));
       for (SceneLayer& layer : m_layers) {
-        if (layer.Id == args.At8) {
-          layer.Visible = args.At12;
+        if (layer.Id == shown.id) {
+          layer.Visible = shown.visible;
           break;
         }
       }
       return std::nullopt;
     }
     case LayerCommand::SelectLayer: {
-      const LayerCommandArgs args = RecordOf<LayerCommandArgs>(command);
+      const SelectLayerRequest select = DecodeSelectLayer(RecordOf<LayerCommandArgs>(command));
       for (SceneLayer& layer : m_layers) {
         layer.Selected =
-            static_cast<int32_t>(layer.Kind) == args.At4 && layer.Id == args.At8 ? 1 : 0;
+            static_cast<int32_t>(layer.Kind) == select.kind && layer.Id == select.id ? 1 : 0;
       }
       m_selectionShown = true;
       return std::nullopt;
@@ -188,10 +181,14 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
   return std::nullopt;  // any other code: nothing
 }
 
-void Scene::LoadProfileCommand(const LoadProfileArgs& args) {
+bool Scene::LoadProfileCommand(const LoadProfileArgs& args) {
   // The studio holds "FME LOAD" from before it writes the file until after it has sent
-  // this command: taking it here means the file is complete.
-  HeldMutex fmeLoad(m_services.fmeLoad);
+  // this command: taking it here means the file is complete. The wait is bounded, for it
+  // runs under SceneLock and every frame waits for that: a studio that never lets go (hung,
+  // or stopped in a debugger) costs one late profile, not a frozen camera. Giving up leaves
+  // the scene and its profile path as they were.
+  std::unique_lock<OptionalMutexRef> fmeLoad(m_services.fmeLoad, std::defer_lock);
+  if (!fmeLoad.try_lock_for(m_services.fmeLoadBound)) return false;
   RemoveAll();
   // At most 261 characters and the terminating zero; the command's field holds 260, so a
   // path that fills it is cut at its 260th character.
@@ -200,6 +197,7 @@ void Scene::LoadProfileCommand(const LoadProfileArgs& args) {
     path[i] = args.Path[i];
   SetProfilePath(path);
   LoadProfileFile(m_profilePath);
+  return true;
 }
 
 int Scene::LoadProfileFile(const std::wstring& path) {
@@ -220,7 +218,7 @@ int Scene::LoadProfileFile(const std::wstring& path) {
         break;
       case LayerKind::Image: {
         entry.Image.Id = entry.Id;
-        HeldMutex canvas(m_services.canvasLock);
+        const std::lock_guard<OptionalMutexRef> canvas(m_services.canvasLock);
         AddLayer(kind, Make(kind, &entry.Image), entry.Id, entry.Visible);
         break;
       }

@@ -1,0 +1,135 @@
+// The command worker over the real command channel in this process: commands reach the
+// scene under its lock, Stop ends the thread (joined) after the command it is handling, and
+// a stopped worker has left its slot, so that senders no longer wait for it.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "command_channel.h"
+#include "command_worker.h"
+#include "composer_test_support.h"
+#include "filter_scene.h"
+#include "scoped_handle.h"
+
+using namespace composertest;
+using vcam::CommandWorker;
+using vcam::Scene;
+using vcam::SceneServices;
+using vexlo::SendStatus;
+using vexlo::win::UniqueHandle;
+using Ints = std::vector<int32_t>;
+
+namespace {
+
+class CommandWorkerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SceneServices services;
+    services.makers = StandInMakers(journal_);
+    scene_.SetServices(std::move(services));
+    ASSERT_TRUE(sceneLock_);
+  }
+  void TearDown() override {
+    worker_.Stop();
+    scene_.RemoveAll();
+  }
+
+  int32_t AddText(SendStatus expected = SendStatus::Sent) {
+    TextLayerInfo record{};
+    int32_t id = -1;
+    const SendStatus status = vexlo::CommandSender().SendAdd(LayerCommand::AddText, record, &id);
+    EXPECT_EQ(status, expected) << vexlo::ToString(status);
+    return id;
+  }
+
+  Journal journal_;
+  Scene scene_;
+  UniqueHandle sceneLock_{CreateMutexW(nullptr, FALSE, nullptr)};
+  CommandWorker worker_;
+};
+
+TEST_F(CommandWorkerTest, CommandsReachTheSceneUntilStopAndNoneAfter) {
+  ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+  EXPECT_TRUE(worker_.Running());
+  EXPECT_FALSE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+  EXPECT_EQ(AddText(), 0);
+  EXPECT_EQ(AddText(), 1);
+  EXPECT_EQ(Ids(scene_), (Ints{1, 0}));
+
+  worker_.Stop();
+  EXPECT_FALSE(worker_.Running());
+  // Its receiver has left the channel: an add finds nobody to answer it.
+  AddText(SendStatus::NoReceiver);
+  EXPECT_EQ(Ids(scene_), (Ints{1, 0}));
+
+  // Started again, it takes commands again.
+  ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+  EXPECT_EQ(AddText(), 2);
+  EXPECT_EQ(Ids(scene_), (Ints{2, 1, 0}));
+}
+
+struct Gate {
+  UniqueHandle entered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  UniqueHandle proceed{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+struct AddResult {
+  SendStatus status = SendStatus::NotOpen;
+  int32_t id = -1;
+};
+
+DWORD WINAPI SendOneAdd(void* parameter) {
+  auto* result = static_cast<AddResult*>(parameter);
+  TextLayerInfo record{};
+  result->status = vexlo::CommandSender(30000).SendAdd(LayerCommand::AddText, record, &result->id);
+  return 0;
+}
+
+DWORD WINAPI StopWorker(void* parameter) {
+  static_cast<CommandWorker*>(parameter)->Stop();
+  return 0;
+}
+
+TEST_F(CommandWorkerTest, StopFinishesTheCommandBeingHandledThenJoins) {
+  // The text maker runs inside the worker's handling, under the scene lock: it says so and
+  // waits until the test lets it go on.
+  Gate gate;
+  SceneServices services;
+  services.makers = StandInMakers(journal_);
+  auto text = services.makers.text;
+  HANDLE sceneLock = sceneLock_.Get();
+  services.makers.text = [&gate, text, sceneLock](const TextLayerInfo& record) {
+    EXPECT_TRUE(HeldByThisThread(sceneLock));
+    SetEvent(gate.entered.Get());
+    WaitForSingleObject(gate.proceed.Get(), 30000);
+    return text(record);
+  };
+  scene_.SetServices(std::move(services));
+  ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+
+  AddResult added;
+  UniqueHandle sending(CreateThread(nullptr, 0, SendOneAdd, &added, 0, nullptr));
+  ASSERT_EQ(WaitForSingleObject(gate.entered.Get(), 30000), WAIT_OBJECT_0);
+  // Stop while the worker is inside the command; the command still completes.
+  UniqueHandle stopping(CreateThread(nullptr, 0, StopWorker, &worker_, 0, nullptr));
+  SetEvent(gate.proceed.Get());
+  ASSERT_EQ(WaitForSingleObject(stopping.Get(), 30000), WAIT_OBJECT_0) << "Stop did not return";
+  ASSERT_EQ(WaitForSingleObject(sending.Get(), 30000), WAIT_OBJECT_0);
+  EXPECT_FALSE(worker_.Running());
+  EXPECT_EQ(added.status, SendStatus::Sent) << vexlo::ToString(added.status);
+  EXPECT_EQ(added.id, 0);
+  EXPECT_EQ(Ids(scene_), (Ints{0}));
+}
+
+TEST_F(CommandWorkerTest, StopOfAWorkerThatNeverStartedDoesNothing) {
+  CommandWorker idle;
+  EXPECT_FALSE(idle.Running());
+  idle.Stop();
+  EXPECT_FALSE(idle.Running());
+}
+
+}  // namespace
