@@ -16,7 +16,7 @@ HRESULT CPushPinVcs::OnThreadStartPlay() {
   m_frameDuration = StampFrameDuration(avgTimePerFrame);
   HRESULT hr = S_OK;
   {
-    CScopedLock lock(m_pinLock);
+    std::lock_guard<std::mutex> lock(m_pinLock);
     FrameNumber = 0;
     StreamOffset = 0;
     ReferenceClock.Reset();

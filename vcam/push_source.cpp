@@ -3,6 +3,7 @@
 #include <new>
 
 #include "composer.h"
+#include "filter_ids.h"
 #include "vcs_rules.h"
 #include "zelt.h"
 
@@ -17,7 +18,7 @@ CUnknown* CPushSourceVcs::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
 }
 
 CPushSourceVcs::CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr)
-    : CDynamicSource(outer, CLSID_VexloVirtualCam, phr) {
+    : CDynamicSource(outer, vexlo::kVirtualCamClsid, phr) {
   CAutoLock lock(&m_cStateLock);
   // Registers itself with this filter, which deletes it.
   new (std::nothrow) CPushPinVcs(phr, this);
@@ -76,14 +77,14 @@ HRESULT CPushPinVcs::SetMediaType(const CMediaType* type) {
   const HRESULT hr = CDynamicSourceStream::SetMediaType(type);
   if (FAILED(hr)) return hr;
   const VIDEOINFOHEADER* info = VideoInfoOf(type);
-  CScopedLock formatLock(m_formatLock);
+  std::lock_guard<std::mutex> formatLock(m_formatLock);
   m_format.header = info->bmiHeader;
   m_format.avgTimePerFrame = info->AvgTimePerFrame;
   return S_OK;
 }
 
 CPushPinVcs::FormatSnapshot CPushPinVcs::CurrentFormat() {
-  CScopedLock lock(m_formatLock);
+  std::lock_guard<std::mutex> lock(m_formatLock);
   return m_format;
 }
 

@@ -9,17 +9,13 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include <mutex>
+
 #include "ds_base.h"
 #include "fill_timing.h"
 #include "stream_timing.h"
-#include "vcs_lock.h"
 
 namespace vcam {
-
-// {881B423A-663D-4555-8E07-A7887E7B3B61}
-inline constexpr CLSID CLSID_VexloVirtualCam = {
-    0x881b423a, 0x663d, 0x4555, {0x8e, 0x07, 0xa7, 0x88, 0x7e, 0x7b, 0x3b, 0x61}};
-inline constexpr wchar_t kFriendlyName[] = L"Vexlo Streaming VirtualCam";
 
 class CPushSourceVcs;
 
@@ -92,7 +88,7 @@ class CPushPinVcs : public CDynamicSourceStream,
   REFERENCE_TIME ElapsedSinceBase();
 
   REFERENCE_TIME NominalFrameDuration = 333333;
-  CCriticalSection m_pinLock;       // the choice of the reference clock
+  std::mutex m_pinLock;       // the choice of the reference clock
   CPushSourceVcs* const m_owner;    // not counted
   ComPtr<IReferenceClock> ReferenceClock;
   uint32_t FrameNumber = 0;
@@ -106,7 +102,7 @@ class CPushPinVcs : public CDynamicSourceStream,
   REFERENCE_TIME m_base = 0;
   FrameSlot m_slot{};
 
-  CCriticalSection m_formatLock;
+  std::mutex m_formatLock;
   FormatSnapshot m_format;
   FillTimingRing* const m_timing;   // null unless a benchmark asked for the figures
 };

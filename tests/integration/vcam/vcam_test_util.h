@@ -9,14 +9,13 @@
 #include <string>
 
 #include "child_process.h"
+#include "filter_ids.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace vcamtest {
 
-// {881B423A-663D-4555-8E07-A7887E7B3B61}
-inline constexpr CLSID kVcamClsid = {
-    0x881b423a, 0x663d, 0x4555, {0x8e, 0x07, 0xa7, 0x88, 0x7e, 0x7b, 0x3b, 0x61}};
+inline constexpr CLSID kVcamClsid = vexlo::kVirtualCamClsid;
 
 inline std::wstring ModulePath(const wchar_t* file) {
   return vexlo::test::ProgramDirectory() + L"\\" + file;
