@@ -3,8 +3,6 @@
 #include <objidl.h>  // PROPID, left out by WIN32_LEAN_AND_MEAN
 #include <gdiplus.h>
 
-#include <libyuv/scale_argb.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -68,13 +66,17 @@ CImageLayer::CImageLayer(const ImageLayerInfo& record)
   if (m_fullSize.empty()) return;
   const SIZE prescaled = PrescaledSize(m_placement.Width, m_placement.Height);
   if (prescaled.cx <= 0 || prescaled.cy <= 0) return;
-  auto* bits = static_cast<uint8_t*>(m_prescaled.CreateDib(TopDown32(prescaled)));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = prescaled.cx;
+  info.bmiHeader.biHeight = prescaled.cy;  // bottom-up, as the canvas
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  auto* bits = static_cast<uint8_t*>(m_prescaled.CreateDib(info));
   if (!bits) return;
-  const int stride = prescaled.cx * 4;
-  if (libyuv::ARGBScale(m_fullSize.data(), m_fullSizeSize.cx * 4, m_fullSizeSize.cx,
-                        m_fullSizeSize.cy, bits, stride, prescaled.cx, prescaled.cy,
-                        libyuv::kFilterBox) != 0)
-    std::memset(bits, 0, static_cast<size_t>(stride) * prescaled.cy);
+  m_scaler.Draw(FullSize(), CanvasPixels{bits, prescaled.cx, prescaled.cy},
+                RECT{0, 0, prescaled.cx, prescaled.cy});
   m_prescaledSize = prescaled;
 }
 

@@ -31,7 +31,7 @@ class CImageLayer : public LayerContent {
   void DrawPixelExact(const LayerDrawContext& context) const;
   void DrawScaled(const LayerDrawContext& context);
 
-  vexlo::win::MemoryDc m_prescaled;  // 32-bit top-down DIB section, none for a zero size
+  vexlo::win::MemoryDc m_prescaled;  // 24-bit DIB section, none for a zero size
   SIZE m_prescaledSize{};
   std::vector<uint8_t> m_fullSize;  // 32-bit top-down rows of the whole picture
   SIZE m_fullSizeSize{};

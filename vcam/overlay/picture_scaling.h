@@ -32,6 +32,11 @@ struct CanvasPixels {
 };
 
 // Draws pictures stretched into the canvas; keeps its working buffers between frames.
+//
+// Each colour is scaled as a plane of its own: libyuv's plane scaler keeps flat colours
+// exact, where its 32-bit pixel scaler darkens them by up to two levels. Only targets far
+// larger than the canvas, which the plane scaler would have to make whole, go through the
+// 32-bit scaler, which makes just the visible part.
 class PictureScaler {
  public:
   // Stretches the whole picture into TARGET (canvas pixels, top-left origin, right and
@@ -40,8 +45,25 @@ class PictureScaler {
   void Draw(const PictureView& picture, const CanvasPixels& canvas, const RECT& target);
 
  private:
-  std::vector<uint8_t> m_source;  // the picture as 32-bit pixels, when it is not already
-  std::vector<uint8_t> m_scaled;  // the visible part of the target as 32-bit pixels
+  // libyuv's limit on a scaled side.
+  static constexpr int32_t kMaxSide = 32768;
+
+  struct Placement {
+    int32_t width = 0, height = 0;                 // the whole target
+    int32_t clipX = 0, clipY = 0;                  // its visible part's offset in it
+    int32_t visibleWidth = 0, visibleHeight = 0;
+    uint8_t* canvasTop = nullptr;                  // the visible part's top-left canvas pixel
+    ptrdiff_t canvasStride = 0;                    // to the canvas row below (negative)
+  };
+
+  void DrawByPlanes(const PictureView& picture, const Placement& at);
+  void DrawClipped(const PictureView& picture, const Placement& at);
+  bool SplitIntoPlanes(const PictureView& picture);
+  bool ToArgb(const PictureView& picture);
+
+  std::vector<uint8_t> m_sourcePlanes[3];  // blue, green, red at the picture's size
+  std::vector<uint8_t> m_scaledPlanes[3];  // the same at the target's size
+  std::vector<uint8_t> m_argb;             // the picture as 32-bit pixels, when it is not
 };
 
 }  // namespace vcam
