@@ -60,7 +60,11 @@ struct BenchFigures {
   Distribution fillMs;          // FillBuffer per frame, from the timing ring
   Distribution composeMs;       // its ComposeInto part (compose + copy into the sample)
   long fillLost = 0;            // ring entries overwritten before they were read
+  Distribution frameCopyMs;     // memcpy of one frame of the format, measured in this run
 };
+
+// Times memcpy of one width x height x 3 frame, `count` times, in ms.
+Distribution MeasureFrameCopy(int width, int height, int count);
 
 BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
                                  REFERENCE_TIME frameDuration, LONGLONG counterFrequency,

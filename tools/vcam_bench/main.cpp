@@ -163,6 +163,7 @@ int Bench(const BenchOptions& options) {
                                              frequency.QuadPart, timing.ticks, timing.Frequency());
   figures.composeMs = DescribeTicks(timing.composeTicks, timing.Frequency());
   figures.fillLost = timing.lost;
+  figures.frameCopyMs = MeasureFrameCopy(options.width, options.height, 50);
   const std::string note =
       timing.Active() ? std::string()
                       : "unavailable: the camera did not take the VEXLO_VCAM_TIMING ring";
