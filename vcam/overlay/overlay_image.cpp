@@ -104,15 +104,35 @@ void CImageLayer::DrawPixelExact(const LayerDrawContext& context) const {
          0, SRCCOPY);
 }
 
+bool CImageLayer::MakeScaledCopy(HDC canvas, SIZE size) {
+  m_scaled.Reset();
+  m_scaledSize = SIZE{0, 0};
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = size.cy;  // bottom-up, as the canvas
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  auto* bits = static_cast<uint8_t*>(m_scaled.CreateDib(info, canvas));
+  if (!bits) return false;
+  m_scaler.Draw(FullSize(), CanvasPixels{bits, size.cx, size.cy}, RECT{0, 0, size.cx, size.cy});
+  m_scaledSize = size;
+  return true;
+}
+
 void CImageLayer::DrawScaled(const LayerDrawContext& context) {
-  if (m_fullSize.empty() || !context.canvasBits) return;
-  const int32_t left = FractionToPixels(m_placement.Left, context.width);
-  const int32_t top = FractionToPixels(m_placement.Top, context.height);
-  const RECT target{left, top, left + FractionToPixels(m_placement.Width, context.width),
-                    top + FractionToPixels(m_placement.Height, context.height)};
-  GdiFlush();  // the layers below must be in the bits before these are written
-  m_scaler.Draw(FullSize(), CanvasPixels{context.canvasBits, context.width, context.height},
-                target);
+  if (m_fullSize.empty()) return;
+  const SIZE size{FractionToPixels(m_placement.Width, context.width),
+                  FractionToPixels(m_placement.Height, context.height)};
+  if (size.cx <= 0 || size.cy <= 0) return;
+  // The picture never changes: it is stretched again only when the size does.
+  if ((!m_scaled || m_scaledSize.cx != size.cx || m_scaledSize.cy != size.cy) &&
+      !MakeScaledCopy(context.canvasDc, size))
+    return;
+  BitBlt(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
+         FractionToPixels(m_placement.Top, context.height), size.cx, size.cy, m_scaled.Dc(), 0,
+         0, SRCCOPY);
 }
 
 void CImageLayer::Draw(const LayerDrawContext& context, bool selected) {

@@ -1,8 +1,8 @@
 #pragma once
 // An image layer: a picture file decoded once into 32-bit pixels on black, kept at its own
-// size (stretched into the placement once the layer has been resized) and as a copy
-// pre-scaled to the layer's place on the 1920 x 1080 reference picture (copied pixel for
-// pixel while the layer keeps its size).
+// size (stretched into the placement once the layer has been resized, and kept stretched
+// while the size stays) and as a copy pre-scaled to the layer's place on the 1920 x 1080
+// reference picture (copied pixel for pixel while the layer keeps its size).
 
 #include <windows.h>
 
@@ -30,11 +30,16 @@ class CImageLayer : public LayerContent {
   PictureView FullSize() const;
   void DrawPixelExact(const LayerDrawContext& context) const;
   void DrawScaled(const LayerDrawContext& context);
+  bool MakeScaledCopy(HDC canvas, SIZE size);
 
   vexlo::win::MemoryDc m_prescaled;  // 24-bit DIB section, none for a zero size
   SIZE m_prescaledSize{};
   std::vector<uint8_t> m_fullSize;  // 32-bit top-down rows of the whole picture
   SIZE m_fullSizeSize{};
+  // The full-size picture stretched to the last drawn size: a frame costs one BitBlt until
+  // the size changes.
+  vexlo::win::MemoryDc m_scaled;
+  SIZE m_scaledSize{};
   PictureScaler m_scaler;
   LayerRect m_placement{};
   float m_addedWidth = 0.0f;
