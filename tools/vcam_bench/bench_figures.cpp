@@ -74,11 +74,12 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
       const SceneEntry* found = nullptr;
       for (const SceneEntry& entry : kScenes)
         if (value == entry.option) found = &entry;
-      if (!found) {
-        *error = L"--scene must be empty, standard, screen, image, marquee, text or camera";
+      parsed.everyScene = value == L"all";
+      if (!found && !parsed.everyScene) {
+        *error = L"--scene must be empty, standard, screen, image, marquee, text, camera or all";
         return false;
       }
-      parsed.scene = found->scene;
+      if (found) parsed.scene = found->scene;
     }
   }
   if (parsed.device.empty()) {
@@ -160,6 +161,19 @@ Distribution MeasureFrameCopy(int width, int height, int count) {
                  static_cast<double>(frequency.QuadPart));
   }
   return Describe(ms);
+}
+
+std::string FormatSummaryHeading() {
+  return "scene     delivered fps  skipped  FillBuffer ms  ComposeInto ms  in frame copies\n";
+}
+
+std::string FormatSummaryLine(BenchScene scene, const BenchFigures& f) {
+  char line[160];
+  const double copy = f.frameCopyMs.median;
+  snprintf(line, sizeof line, "%-9s %13.3f %8ld %14.3f %15.3f %16.1f\n", SceneName(scene),
+           f.deliveredPerSecond, f.skipped, f.fillMs.median, f.composeMs.median,
+           copy > 0 ? f.composeMs.median / copy : 0.0);
+  return line;
 }
 
 std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,

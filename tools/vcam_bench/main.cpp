@@ -100,7 +100,7 @@ ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
   return {};
 }
 
-int Bench(const BenchOptions& options) {
+int Bench(const BenchOptions& options, BenchFigures* result) {
   HRESULT hr;
   if (options.registerModules) {
     for (const wchar_t* module : {L"zelt_vcs.ax", L"voidrend.ax"})
@@ -168,6 +168,8 @@ int Bench(const BenchOptions& options) {
       timing.Active() ? std::string()
                       : "unavailable: the camera did not take the VEXLO_VCAM_TIMING ring";
   fputs(FormatBenchReport(options, figures, note).c_str(), stdout);
+  fflush(stdout);
+  *result = figures;
   return figures.frames > 0 ? 0 : 1;
 }
 
@@ -180,12 +182,28 @@ int wmain() {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
-             L"          [--scene empty|standard|screen|image|marquee|text|camera]\n",
+             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n",
              error.c_str());
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  const int code = Bench(options);
+  int code = 0;
+  if (!options.everyScene) {
+    BenchFigures figures;
+    code = Bench(options, &figures);
+  } else {
+    // Every kind alone, then the standard scene, in one process: one summary to compare.
+    std::string summary = FormatSummaryHeading();
+    for (const BenchScene scene : kEveryScene) {
+      BenchOptions one = options;
+      one.scene = scene;
+      BenchFigures figures;
+      code |= Bench(one, &figures);
+      fputs("\n", stdout);
+      summary += FormatSummaryLine(scene, figures);
+    }
+    fputs(summary.c_str(), stdout);
+  }
   CoUninitialize();
   return code;
 }
