@@ -13,6 +13,7 @@
 
 #include "bench_figures.h"
 #include "bench_scene.h"
+#include "canvas_costs.h"
 #include "capture_device.h"
 #include "command_line.h"
 #include "fill_timing.h"
@@ -203,6 +204,8 @@ int wmain() {
       summary += FormatSummaryLine(scene, figures);
     }
     fputs(summary.c_str(), stdout);
+    const Distribution copy = MeasureFrameCopy(options.width, options.height, 50);
+    fputs(MeasureCanvasCosts(options.width, options.height, copy.median).c_str(), stdout);
   }
   CoUninitialize();
   return code;
