@@ -147,6 +147,7 @@ void PictureScaler::DrawClipped(const PictureView& picture, const Placement& at)
     source = m_argb.data();
     sourceStride = picture.width * 4;
   }
+  // The visible part as 32-bit pixels, in the first plane's buffer.
   const size_t scaledStride = static_cast<size_t>(at.visibleWidth) * 4;
   m_scaledPlanes[0].resize(scaledStride * static_cast<size_t>(at.visibleHeight));
   const uintptr_t origin = reinterpret_cast<uintptr_t>(m_scaledPlanes[0].data()) -

@@ -209,6 +209,34 @@ TEST(PictureScalingTest, TargetsPastTheCanvasEdgesDrawTheirVisiblePartUnchanged)
   }
 }
 
+TEST(PictureScalingTest, TargetsFarLargerThanTheCanvasShowTheSameVisiblePart) {
+  // 1000 x 600 seen through a 200 x 120 canvas: only the visible part is made.
+  const int32_t w = 150, h = 90;
+  std::vector<uint8_t> pixels = SmoothPicture(w, h);
+  PictureScaler scaler;
+  TestCanvas whole(1000, 600);
+  whole.Fill(RGB(0, 0, 0));
+  scaler.Draw(View32(pixels, w, h), CanvasPixels{whole.Context().canvasBits, 1000, 600},
+              RECT{0, 0, 1000, 600});
+  TestCanvas window(200, 120);
+  window.Fill(RGB(0, 0, 0));
+  scaler.Draw(View32(pixels, w, h), CanvasPixels{window.Context().canvasBits, 200, 120},
+              RECT{-400, -240, 600, 360});
+  double sum = 0;
+  int64_t drawn = 0;
+  for (int32_t y = 0; y < 120; ++y) {
+    for (int32_t x = 0; x < 200; ++x) {
+      const COLORREF a = window.Pixel(x, y), b = whole.Pixel(x + 400, y + 240);
+      drawn += a != RGB(0, 0, 0);
+      sum += std::abs(int(GetRValue(a)) - int(GetRValue(b))) +
+             std::abs(int(GetGValue(a)) - int(GetGValue(b))) +
+             std::abs(int(GetBValue(a)) - int(GetBValue(b)));
+    }
+  }
+  EXPECT_EQ(drawn, 200 * 120);
+  EXPECT_LE(sum / (200 * 120 * 3), 3.0);
+}
+
 TEST(PictureScalingTest, EverySourceDepthAndRowOrderGivesTheSamePicture) {
   const int32_t w = 61, h = 43;  // odd: 24-bit and 16-bit rows carry padding
   std::vector<uint8_t> pixels = SmoothPicture(w, h);
