@@ -2,13 +2,15 @@
 # library with our own toolchain: SIMD scaling and colour conversion without code of ours.
 # Only the x86 sources are taken, and no JPEG support.
 
-set(VEXLO_LIBYUV_VERSION "0.0~git20230123.b2528b0-1")
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/libyuv.version" VEXLO_LIBYUV_VERSION LIMIT_COUNT 1)
 set(VEXLO_LIBYUV_DIR "${CMAKE_SOURCE_DIR}/build/third_party/libyuv" CACHE PATH
     "libyuv's extracted Debian source package")
 
 if(NOT EXISTS "${VEXLO_LIBYUV_DIR}/.debian-version")
   message(FATAL_ERROR "libyuv's sources are missing in ${VEXLO_LIBYUV_DIR}: run scripts/setup")
 endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             "${CMAKE_CURRENT_LIST_DIR}/libyuv.version" "${VEXLO_LIBYUV_DIR}/.debian-version")
 file(STRINGS "${VEXLO_LIBYUV_DIR}/.debian-version" vexlo_libyuv_found LIMIT_COUNT 1)
 if(NOT vexlo_libyuv_found STREQUAL VEXLO_LIBYUV_VERSION)
   message(FATAL_ERROR "libyuv ${vexlo_libyuv_found} found in ${VEXLO_LIBYUV_DIR}, but the build "

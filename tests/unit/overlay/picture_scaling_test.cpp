@@ -158,8 +158,12 @@ TEST(PictureScalingTest, LooksLikeGdiplusDefaultInterpolationUpAndDown) {
     // A source one pixel wide or high gives columns or rows of one colour.
     for (int32_t y = c.target.top; y < c.target.bottom; ++y) {
       for (int32_t x = c.target.left; x < c.target.right; ++x) {
-        if (c.sourceWidth == 1) EXPECT_EQ(ours.Pixel(x, y), ours.Pixel(c.target.left, y));
-        if (c.sourceHeight == 1) EXPECT_EQ(ours.Pixel(x, y), ours.Pixel(x, c.target.top));
+        if (c.sourceWidth == 1) {
+          EXPECT_EQ(ours.Pixel(x, y), ours.Pixel(c.target.left, y));
+        }
+        if (c.sourceHeight == 1) {
+          EXPECT_EQ(ours.Pixel(x, y), ours.Pixel(x, c.target.top));
+        }
       }
     }
     // Nothing outside the target is touched.
@@ -273,7 +277,9 @@ TEST(PictureScalingTest, EverySourceDepthAndRowOrderGivesTheSamePicture) {
       // 5-bit channels keep only their top bits.
       const double allowed = bytesPerPixel == 2 ? 8.0 : 0.0;
       EXPECT_LE(MeanDifference(expected, ours, target), allowed);
-      if (bytesPerPixel != 2) EXPECT_EQ(ours.Bytes(), expected.Bytes());
+      if (bytesPerPixel != 2) {
+        EXPECT_EQ(ours.Bytes(), expected.Bytes());
+      }
     }
   }
 }
