@@ -56,6 +56,9 @@ class FillTimingReader {
       m_ring = static_cast<vcam::FillTimingRing*>(
           MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(vcam::FillTimingRing)));
     if (m_ring) SetEnvironmentVariableW(vcam::kFillTimingVariable, name.c_str());
+    // A camera of an earlier scene of this run may have filled the ring already: only what
+    // comes from now on belongs to this scene.
+    if (Active()) m_read = m_ring->Count;
   }
   ~FillTimingReader() {
     if (m_ring) UnmapViewOfFile(m_ring);
