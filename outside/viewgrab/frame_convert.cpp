@@ -1,6 +1,11 @@
 #include "frame_convert.h"
 
+#include <libyuv/convert_argb.h>
+#include <libyuv/convert_from_argb.h>
+#include <libyuv/planar_functions.h>
+
 #include <cstring>
+#include <vector>
 
 namespace viewgrab {
 
@@ -10,83 +15,62 @@ uint8_t Clamp(int value) {
   return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
 }
 
-// The published row that source row `row` (counted from the first in memory) lands in.
-uint8_t* TargetRow(const InputFormat& format, uint8_t* target, int row) {
-  const int fromBottom = format.bottomUp ? row : format.height - 1 - row;
-  return target + DibStride(format.width, 24) * static_cast<size_t>(fromBottom);
-}
-
-void PutPixel(uint8_t* out, Bgr pixel) {
-  out[0] = pixel.b;
-  out[1] = pixel.g;
-  out[2] = pixel.r;
+// Where the converters write: the published frame addressed from its top row, so that a
+// top-down source lands the right way up in the bottom-up frame.
+struct TargetRows {
+  uint8_t* top;
+  int stride;  // negative: the row below lies before in memory
+};
+TargetRows TopDownTarget(const InputFormat& format, uint8_t* target) {
+  const auto stride = static_cast<int>(DibStride(format.width, 24));
+  return {target + static_cast<size_t>(stride) * static_cast<size_t>(format.height - 1), -stride};
 }
 
 void ConvertRgb(const InputFormat& format, const uint8_t* source, uint8_t* target,
                 int bytesPerPixel) {
-  const size_t sourceStride = DibStride(format.width, bytesPerPixel * 8);
-  for (int row = 0; row < format.height; ++row) {
-    const uint8_t* in = source + sourceStride * static_cast<size_t>(row);
-    uint8_t* out = TargetRow(format, target, row);
-    if (bytesPerPixel == 3) {
-      std::memcpy(out, in, static_cast<size_t>(format.width) * 3);
-      continue;
-    }
-    for (int x = 0; x < format.width; ++x, in += 4, out += 3) {
-      out[0] = in[0];
-      out[1] = in[1];
-      out[2] = in[2];
-    }
-  }
-}
-
-void ConvertYuy2(const InputFormat& format, const uint8_t* source, uint8_t* target) {
-  const size_t sourceStride = static_cast<size_t>(format.width) * 2;
-  for (int row = 0; row < format.height; ++row) {
-    const uint8_t* in = source + sourceStride * static_cast<size_t>(row);
-    uint8_t* out = TargetRow(format, target, row);
-    for (int x = 0; x < format.width; x += 2, in += 4, out += 6) {
-      PutPixel(out, YuvToBgr(in[0], in[1], in[3]));
-      PutPixel(out + 3, YuvToBgr(in[2], in[1], in[3]));
-    }
-  }
-}
-
-// 4:2:0 frames: a full-size Y plane and chroma at half width and height. The chroma of
-// column x lies at uPlane[x / 2 * step] and vPlane[x / 2 * step] of its chroma row.
-void ConvertPlanar(const InputFormat& format, const uint8_t* source, uint8_t* target) {
-  const size_t w = static_cast<size_t>(format.width);
-  const size_t h = static_cast<size_t>(format.height);
-  const uint8_t* chroma = source + w * h;
-  const uint8_t* uPlane;
-  const uint8_t* vPlane;
-  size_t chromaStride;
-  size_t step;
-  if (format.layout == PixelLayout::Nv12) {
-    uPlane = chroma;
-    vPlane = chroma + 1;
-    chromaStride = w;
-    step = 2;
+  const auto sourceStride = static_cast<int>(DibStride(format.width, bytesPerPixel * 8));
+  // A bottom-up source already has the published row order.
+  const TargetRows rows = format.bottomUp
+                              ? TargetRows{target, static_cast<int>(DibStride(format.width, 24))}
+                              : TopDownTarget(format, target);
+  if (bytesPerPixel == 3) {
+    libyuv::CopyPlane(source, sourceStride, rows.top, rows.stride, format.width * 3,
+                      format.height);
   } else {
-    const size_t planeBytes = (w / 2) * (h / 2);
-    const bool vFirst = format.layout == PixelLayout::Yv12;
-    uPlane = vFirst ? chroma + planeBytes : chroma;
-    vPlane = vFirst ? chroma : chroma + planeBytes;
-    chromaStride = w / 2;
-    step = 1;
+    libyuv::ARGBToRGB24(source, sourceStride, rows.top, rows.stride, format.width,
+                        format.height);
   }
-  for (int row = 0; row < format.height; ++row) {
-    const uint8_t* y = source + w * static_cast<size_t>(row);
-    const size_t chromaRow = chromaStride * static_cast<size_t>(row / 2);
-    const uint8_t* u = uPlane + chromaRow;
-    const uint8_t* v = vPlane + chromaRow;
-    uint8_t* out = TargetRow(format, target, row);
-    for (size_t x = 0; x < w; x += 2, out += 6) {
-      const size_t c = (x / 2) * step;
-      PutPixel(out, YuvToBgr(y[x], u[c], v[c]));
-      PutPixel(out + 3, YuvToBgr(y[x + 1], u[c], v[c]));
-    }
+}
+
+// YUY2 has no direct path to 24-bit pixels: each row goes through one 32-bit row.
+void ConvertYuy2(const InputFormat& format, const uint8_t* source, uint8_t* target) {
+  const int sourceStride = format.width * 2;
+  const TargetRows rows = TopDownTarget(format, target);
+  std::vector<uint8_t> row(static_cast<size_t>(format.width) * 4);
+  for (int y = 0; y < format.height; ++y) {
+    libyuv::YUY2ToARGB(source + static_cast<size_t>(sourceStride) * y, sourceStride, row.data(),
+                       format.width * 4, format.width, 1);
+    libyuv::ARGBToRGB24(row.data(), format.width * 4, rows.top + static_cast<ptrdiff_t>(rows.stride) * y,
+                        rows.stride, format.width, 1);
   }
+}
+
+// 4:2:0 frames: a full-size Y plane and chroma at half width and height, interleaved
+// (NV12) or as two planes (I420: U first, YV12: V first).
+void ConvertPlanar(const InputFormat& format, const uint8_t* source, uint8_t* target) {
+  const int w = format.width;
+  const int h = format.height;
+  const uint8_t* chroma = source + static_cast<size_t>(w) * h;
+  const TargetRows rows = TopDownTarget(format, target);
+  if (format.layout == PixelLayout::Nv12) {
+    libyuv::NV12ToRGB24(source, w, chroma, w, rows.top, rows.stride, w, h);
+    return;
+  }
+  const size_t planeBytes = static_cast<size_t>(w / 2) * static_cast<size_t>(h / 2);
+  const bool vFirst = format.layout == PixelLayout::Yv12;
+  const uint8_t* u = vFirst ? chroma + planeBytes : chroma;
+  const uint8_t* v = vFirst ? chroma : chroma + planeBytes;
+  libyuv::I420ToRGB24(source, w, u, w / 2, v, w / 2, rows.top, rows.stride, w, h);
 }
 
 }  // namespace

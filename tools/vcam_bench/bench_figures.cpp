@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "command_line.h"
 #include "frame_report.h"
@@ -73,11 +74,12 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
       const SceneEntry* found = nullptr;
       for (const SceneEntry& entry : kScenes)
         if (value == entry.option) found = &entry;
-      if (!found) {
-        *error = L"--scene must be empty, standard, screen, image, marquee, text or camera";
+      parsed.everyScene = value == L"all";
+      if (!found && !parsed.everyScene) {
+        *error = L"--scene must be empty, standard, screen, image, marquee, text, camera or all";
         return false;
       }
-      parsed.scene = found->scene;
+      if (found) parsed.scene = found->scene;
     }
   }
   if (parsed.device.empty()) {
@@ -144,6 +146,36 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
   return f;
 }
 
+Distribution MeasureFrameCopy(int width, int height, int count) {
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+  std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
+  LARGE_INTEGER frequency, start, end;
+  QueryPerformanceFrequency(&frequency);
+  std::vector<double> ms;
+  for (int i = 0; i < count; ++i) {
+    QueryPerformanceCounter(&start);
+    std::memcpy(to.data(), from.data(), bytes);
+    QueryPerformanceCounter(&end);
+    from[static_cast<size_t>(i) % bytes] ^= to[bytes - 1];  // the copy is used
+    ms.push_back(static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+                 static_cast<double>(frequency.QuadPart));
+  }
+  return Describe(ms);
+}
+
+std::string FormatSummaryHeading() {
+  return "scene     delivered fps  skipped  FillBuffer ms  ComposeInto ms  in frame copies\n";
+}
+
+std::string FormatSummaryLine(BenchScene scene, const BenchFigures& f) {
+  char line[160];
+  const double copy = f.frameCopyMs.median;
+  snprintf(line, sizeof line, "%-9s %13.3f %8ld %14.3f %15.3f %16.1f\n", SceneName(scene),
+           f.deliveredPerSecond, f.skipped, f.fillMs.median, f.composeMs.median,
+           copy > 0 ? f.composeMs.median / copy : 0.0);
+  return line;
+}
+
 std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
                               const std::string& fillNote) {
   char text[3072];
@@ -172,6 +204,16 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
              f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost,
              f.composeMs.median, f.composeMs.p99, f.composeMs.maximum,
              SustainableRate(f.composeMs));
+    n = static_cast<int>(strlen(text));
+    if (f.frameCopyMs.median > 0) {
+      const double copy = f.frameCopyMs.median;
+      snprintf(text + n, sizeof text - static_cast<size_t>(n),
+               "one frame copy (ms)         median %.3f  (memcpy of %dx%dx3, %zu times)\n"
+               "FillBuffer in frame copies  %.1f\n"
+               "ComposeInto in frame copies %.1f\n",
+               copy, o.width, o.height, f.frameCopyMs.count, f.fillMs.median / copy,
+               f.composeMs.median / copy);
+    }
   } else {
     snprintf(text + n, sizeof text - static_cast<size_t>(n), "FillBuffer per frame (ms)   %s\n",
              fillNote.c_str());

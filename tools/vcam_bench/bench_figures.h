@@ -33,10 +33,17 @@ struct BenchOptions {
   long long durationMs = 30000;
   bool registerModules = false;  // DllRegisterServer of the .ax modules beside the program first
   BenchScene scene = BenchScene::Empty;
+  bool everyScene = false;  // --scene all: each kind alone, then the standard scene
 };
 
+// The scenes of --scene all, in the order they run.
+inline constexpr BenchScene kEveryScene[] = {BenchScene::Empty,   BenchScene::Screen,
+                                             BenchScene::Image,   BenchScene::Marquee,
+                                             BenchScene::Text,    BenchScene::Camera,
+                                             BenchScene::Standard};
+
 // --device NAME --size WxH --fps N --seconds S (at least 1) --register on|off
-// --scene empty|standard|screen|image|marquee|text|camera
+// --scene empty|standard|screen|image|marquee|text|camera|all
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error);
 
@@ -61,7 +68,11 @@ struct BenchFigures {
   Distribution fillMs;          // FillBuffer per frame, from the timing ring
   Distribution composeMs;       // its ComposeInto part (compose + copy into the sample)
   long fillLost = 0;            // ring entries overwritten before they were read
+  Distribution frameCopyMs;     // memcpy of one frame of the format, measured in this run
 };
+
+// Times memcpy of one width x height x 3 frame, `count` times, in ms.
+Distribution MeasureFrameCopy(int width, int height, int count);
 
 BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
                                  REFERENCE_TIME frameDuration, LONGLONG counterFrequency,
@@ -70,6 +81,10 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
 
 // The printed report: "name value" lines. fillNote replaces the FillBuffer and compose
 // lines when the camera offered no timing ring.
+// One line of the --scene all summary, and its heading.
+std::string FormatSummaryHeading();
+std::string FormatSummaryLine(BenchScene scene, const BenchFigures& figures);
+
 std::string FormatBenchReport(const BenchOptions& options, const BenchFigures& figures,
                               const std::string& fillNote);
 

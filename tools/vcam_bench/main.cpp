@@ -13,6 +13,7 @@
 
 #include "bench_figures.h"
 #include "bench_scene.h"
+#include "canvas_costs.h"
 #include "capture_device.h"
 #include "command_line.h"
 #include "fill_timing.h"
@@ -55,6 +56,9 @@ class FillTimingReader {
       m_ring = static_cast<vcam::FillTimingRing*>(
           MapViewOfFile(m_mapping, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(vcam::FillTimingRing)));
     if (m_ring) SetEnvironmentVariableW(vcam::kFillTimingVariable, name.c_str());
+    // A camera of an earlier scene of this run may have filled the ring already: only what
+    // comes from now on belongs to this scene.
+    if (Active()) m_read = m_ring->Count;
   }
   ~FillTimingReader() {
     if (m_ring) UnmapViewOfFile(m_ring);
@@ -100,7 +104,7 @@ ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
   return {};
 }
 
-int Bench(const BenchOptions& options) {
+int Bench(const BenchOptions& options, BenchFigures* result) {
   HRESULT hr;
   if (options.registerModules) {
     for (const wchar_t* module : {L"zelt_vcs.ax", L"voidrend.ax"})
@@ -163,10 +167,13 @@ int Bench(const BenchOptions& options) {
                                              frequency.QuadPart, timing.ticks, timing.Frequency());
   figures.composeMs = DescribeTicks(timing.composeTicks, timing.Frequency());
   figures.fillLost = timing.lost;
+  figures.frameCopyMs = MeasureFrameCopy(options.width, options.height, 50);
   const std::string note =
       timing.Active() ? std::string()
                       : "unavailable: the camera did not take the VEXLO_VCAM_TIMING ring";
   fputs(FormatBenchReport(options, figures, note).c_str(), stdout);
+  fflush(stdout);
+  *result = figures;
   return figures.frames > 0 ? 0 : 1;
 }
 
@@ -179,12 +186,30 @@ int wmain() {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
-             L"          [--scene empty|standard|screen|image|marquee|text|camera]\n",
+             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n",
              error.c_str());
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  const int code = Bench(options);
+  int code = 0;
+  if (!options.everyScene) {
+    BenchFigures figures;
+    code = Bench(options, &figures);
+  } else {
+    // Every kind alone, then the standard scene, in one process: one summary to compare.
+    std::string summary = FormatSummaryHeading();
+    for (const BenchScene scene : kEveryScene) {
+      BenchOptions one = options;
+      one.scene = scene;
+      BenchFigures figures;
+      code |= Bench(one, &figures);
+      fputs("\n", stdout);
+      summary += FormatSummaryLine(scene, figures);
+    }
+    fputs(summary.c_str(), stdout);
+    const Distribution copy = MeasureFrameCopy(options.width, options.height, 50);
+    fputs(MeasureCanvasCosts(options.width, options.height, copy.median).c_str(), stdout);
+  }
   CoUninitialize();
   return code;
 }

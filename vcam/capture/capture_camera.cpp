@@ -2,12 +2,14 @@
 // the placement of the shared camera block, which is read afresh at every frame.
 
 #include <windows.h>
-#include <objidl.h>  // PROPID, left out by WIN32_LEAN_AND_MEAN
-#include <gdiplus.h>
+
+#include <cmath>
+#include <mutex>
 
 #include "camera_view.h"
 #include "capture_rules.h"
-#include "named_objects.h"
+#include "named_mutex.h"
+#include "picture_scaling.h"
 #include "scene_layer.h"
 
 namespace vcam {
@@ -23,7 +25,9 @@ class CameraLayer final : public LayerContent {
   void Draw(const LayerDrawContext& context, bool selected) override;
 
  private:
-  static void DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera);
+  void DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera);
+
+  PictureScaler m_scaler;
 };
 
 void CameraLayer::Draw(const LayerDrawContext& context, bool selected) {
@@ -39,20 +43,28 @@ void CameraLayer::DrawPicture(const LayerDrawContext& context, const CameraLayer
   wchar_t name[256];
   CopyMappingName(camera.MappingName, name);
   const CameraPixels view = OpenCameraPixels(name);
-  if (!view.pixels || !context.graphics) return;  // tried again at the next frame
+  if (!view.pixels) return;  // tried again at the next frame
 
   // The camera filter may rewrite the header at any time: one copy is checked and used.
   BITMAPINFO info{};
   info.bmiHeader = camera.Header;
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   if (!CameraFrameFits(info.bmiHeader, view.bytes)) return;
+  if (!context.canvasBits || !context.canvasLock) return;
+  // The placement in canvas pixels, edges rounded to the nearest pixel boundary.
   const LayerRect placement = camera.Placement;
-  const Gdiplus::RectF target(placement.Left * context.width, placement.Top * context.height,
-                              placement.Width * context.width, placement.Height * context.height);
+  const auto edge = [](float fraction, int32_t size) {
+    return static_cast<LONG>(std::lround(static_cast<double>(fraction) * size));
+  };
+  const RECT target{edge(placement.Left, context.width), edge(placement.Top, context.height),
+                    edge(placement.Left + placement.Width, context.width),
+                    edge(placement.Top + placement.Height, context.height)};
 
-  vexlo::MutexLock lock(context.canvasLock, INFINITE);
-  Gdiplus::Bitmap picture(&info, const_cast<uint8_t*>(view.pixels));
-  if (picture.GetLastStatus() == Gdiplus::Ok) context.graphics->DrawImage(&picture, target);
+  vexlo::win::MutexRef canvasLock(context.canvasLock);
+  std::lock_guard<vexlo::win::MutexRef> hold(canvasLock);
+  GdiFlush();  // the layers below must be in the bits before these are written
+  m_scaler.Draw(DibPicture(info.bmiHeader, view.pixels),
+                CanvasPixels{context.canvasBits, context.width, context.height}, target);
 }
 
 }  // namespace

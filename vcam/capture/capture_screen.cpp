@@ -2,11 +2,14 @@
 // game picture over the whole canvas while the capture library delivers game frames.
 
 #include <windows.h>
-#include <vfw.h>
+
+#include <mutex>
 
 #include "capture_rules.h"
+#include "gdi.h"
 #include "mapped_bytes.h"
-#include "named_objects.h"
+#include "named_mutex.h"
+#include "picture_scaling.h"
 #include "scene_layer.h"
 #include "zelt.h"
 
@@ -20,7 +23,6 @@ class ScreenLayer final : public LayerContent {
     m_record.AddedWidth = record.Placement.Width;
     m_record.AddedHeight = record.Placement.Height;
   }
-  ~ScreenLayer() override;
 
   void Draw(const LayerDrawContext& context, bool selected) override;
   void SetPlacement(const LayerRect& placement) override { m_record.Placement = placement; }
@@ -34,20 +36,11 @@ class ScreenLayer final : public LayerContent {
   ScreenLayerInfo m_record;
   // The scaled copy's capture bitmap, made at the first scaled draw and kept (the record's
   // working fields hold no handles: they would not fit a 64-bit build).
-  HDC m_captureDc = nullptr;
-  HBITMAP m_captureBitmap = nullptr;
-  HGDIOBJ m_originalBitmap = nullptr;
+  vexlo::win::MemoryDc m_capture;
   BITMAPINFOHEADER m_captureHeader{};
   void* m_captureBits = nullptr;
-  HDRAWDIB m_drawDib = nullptr;
+  PictureScaler m_scaler;
 };
-
-ScreenLayer::~ScreenLayer() {
-  if (m_drawDib) DrawDibClose(m_drawDib);
-  if (m_captureDc && m_originalBitmap) SelectObject(m_captureDc, m_originalBitmap);
-  if (m_captureBitmap) DeleteObject(m_captureBitmap);
-  if (m_captureDc) DeleteDC(m_captureDc);
-}
 
 void ScreenLayer::Draw(const LayerDrawContext& context, bool selected) {
   if (ShowsGamePicture(sg_ProcStats.GameFramesArriving, sg_ProcStats.ShowDesktop)) {
@@ -55,14 +48,12 @@ void ScreenLayer::Draw(const LayerDrawContext& context, bool selected) {
     return;
   }
   if (!context.canvasDc) return;
-  HWND desktop = GetDesktopWindow();
-  HDC screen = GetDC(desktop);
+  if (!context.captureLock) return;  // the composer always hands its locks over
+  vexlo::win::WindowDc screen(GetDesktopWindow());
   if (!screen) return;
-  {
-    vexlo::MutexLock lock(context.captureLock, INFINITE);
-    DrawRegion(context, screen, selected);
-  }
-  ReleaseDC(desktop, screen);
+  vexlo::win::MutexRef captureLock(context.captureLock);
+  std::lock_guard<vexlo::win::MutexRef> hold(captureLock);
+  DrawRegion(context, screen.Get(), selected);
 }
 
 void ScreenLayer::DrawGamePicture(const LayerDrawContext& context) {
@@ -94,15 +85,18 @@ void ScreenLayer::DrawRegion(const LayerDrawContext& context, HDC screen, bool s
 
 void ScreenLayer::DrawScaled(const LayerDrawContext& context, HDC screen,
                              const ScreenCopyPlan& plan) {
-  if (!m_captureBitmap && !MakeCaptureBitmap(screen, plan.captureSize)) return;
-  if (!m_drawDib) m_drawDib = DrawDibOpen();
-  if (!m_drawDib) return;
+  if (!context.canvasBits) return;
+  if (!m_capture && !MakeCaptureBitmap(screen, plan.captureSize)) return;
   const LONG w = m_captureHeader.biWidth;
   const LONG h = m_captureHeader.biHeight;
-  BitBlt(m_captureDc, 0, 0, w, h, screen, plan.source.x, plan.source.y, SRCCOPY);
-  GdiFlush();  // DrawDibDraw reads the bits directly
-  DrawDibDraw(m_drawDib, context.canvasDc, plan.target.x, plan.target.y, plan.targetSize.cx,
-              plan.targetSize.cy, &m_captureHeader, m_captureBits, 0, 0, w, h, 0);
+  BitBlt(m_capture.Dc(), 0, 0, w, h, screen, plan.source.x, plan.source.y, SRCCOPY);
+  // The capture is read from its bits, and the canvas written in its bits: GDI's batched
+  // calls on both must have landed.
+  GdiFlush();
+  const RECT target{plan.target.x, plan.target.y, plan.target.x + plan.targetSize.cx,
+                    plan.target.y + plan.targetSize.cy};
+  m_scaler.Draw(DibPicture(m_captureHeader, m_captureBits),
+                CanvasPixels{context.canvasBits, context.width, context.height}, target);
 }
 
 bool ScreenLayer::MakeCaptureBitmap(HDC screen, SIZE size) {
@@ -115,21 +109,9 @@ bool ScreenLayer::MakeCaptureBitmap(HDC screen, SIZE size) {
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
   info.bmiHeader.biSizeImage = static_cast<DWORD>(DibRowBytes(size.cx) * size_t(size.cy));
-  HDC dc = CreateCompatibleDC(screen);
-  if (!dc) return false;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) {
-    if (bitmap) DeleteObject(bitmap);
-    DeleteDC(dc);
-    return false;
-  }
-  m_captureDc = dc;
-  m_captureBitmap = bitmap;
-  m_captureBits = bits;
+  m_captureBits = m_capture.CreateDib(info, screen);
+  if (!m_captureBits) return false;
   m_captureHeader = info.bmiHeader;
-  m_originalBitmap = SelectObject(dc, bitmap);
-  SetStretchBltMode(dc, HALFTONE);
   return true;
 }
 

@@ -9,22 +9,6 @@
 
 namespace vcam {
 
-// Holds one of the composer's unnamed mutexes for a scope; a null handle holds nothing.
-class MutexHold {
- public:
-  explicit MutexHold(HANDLE mutex) : m_mutex(mutex) {
-    if (m_mutex && WaitForSingleObject(m_mutex, INFINITE) == WAIT_FAILED) m_mutex = nullptr;
-  }
-  ~MutexHold() {
-    if (m_mutex) ReleaseMutex(m_mutex);
-  }
-  MutexHold(const MutexHold&) = delete;
-  MutexHold& operator=(const MutexHold&) = delete;
-
- private:
-  HANDLE m_mutex;
-};
-
 // The font of a text layer: the face name at size points, regular; the generic sans-serif
 // family when the face is not installed or its font cannot be made. Null when neither
 // exists (a prefix or system without a sans-serif family): such a text draws nothing.

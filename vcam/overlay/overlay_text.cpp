@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
+#include "named_mutex.h"
 #include "overlay_rules.h"
 #include "transparent_copy.h"
 
@@ -61,14 +63,7 @@ void CTextLayer::UpdateText(const TextLayerInfo& record) {
 }
 
 void CTextLayer::ReleaseStrip() {
-  if (m_stripDc) {
-    if (m_stripOriginal) SelectObject(m_stripDc, m_stripOriginal);
-    DeleteDC(m_stripDc);
-  }
-  if (m_stripBitmap) DeleteObject(m_stripBitmap);
-  m_stripDc = nullptr;
-  m_stripBitmap = nullptr;
-  m_stripOriginal = nullptr;
+  m_strip.Reset();
   m_stripBits = nullptr;
   m_stripHeader = BITMAPINFOHEADER{};
   m_stripDone = false;
@@ -110,23 +105,20 @@ void CTextLayer::MakeStrip(const LayerDrawContext& context) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 24;
   info.bmiHeader.biCompression = BI_RGB;
-  m_stripDc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  m_stripBitmap = CreateDIBSection(m_stripDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!m_stripDc || !m_stripBitmap || !bits) {
+  void* bits = m_strip.CreateDib(info);
+  if (!bits) {
     ReleaseStrip();
     m_stripDone = true;
     return;
   }
-  m_stripOriginal = SelectObject(m_stripDc, m_stripBitmap);
   m_stripHeader = info.bmiHeader;
   m_stripBits = static_cast<BYTE*>(bits);
-  SetStretchBltMode(m_stripDc, HALFTONE);
+  SetStretchBltMode(m_strip.Dc(), HALFTONE);
   const size_t stride = (static_cast<size_t>(stripWidth) * 3 + 3) & ~size_t{3};
   std::memset(m_stripBits, StripBackgroundByte(m_colourCache), stride * stripHeight);
 
   {
-    Gdiplus::Graphics strip(m_stripDc);
+    Gdiplus::Graphics strip(m_strip.Dc());
     for (int32_t i = 0; i < copies; ++i) {
       const Gdiplus::RectF at(static_cast<float>(i) * m_textWidth, 0.0f, W * m_placement.Width,
                               H * m_placement.Height);
@@ -143,7 +135,7 @@ void CTextLayer::DrawPlain(const LayerDrawContext& context, COLORREF key) {
   const int32_t height = std::min<int32_t>(static_cast<int32_t>(m_textHeight),
                                            m_stripHeader.biHeight);
   m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
-                  FractionToPixels(m_placement.Top, context.height), width, height, m_stripDc,
+                  FractionToPixels(m_placement.Top, context.height), width, height, m_strip.Dc(),
                   0, width, height, key);
 }
 
@@ -157,19 +149,21 @@ void CTextLayer::DrawMarquee(const LayerDrawContext& context, COLORREF key) {
   const int32_t height = std::min<int32_t>(
       FractionToPixels(m_placement.Height, context.height), m_stripHeader.biHeight);
   m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
-                  FractionToPixels(m_placement.Top, context.height), width, height, m_stripDc,
+                  FractionToPixels(m_placement.Top, context.height), width, height, m_strip.Dc(),
                   sourceX, width, height, key);
 }
 
 void CTextLayer::Draw(const LayerDrawContext& context, bool selected) {
-  MutexHold hold(context.captureLock);
+  if (!context.captureLock) return;  // the composer always hands its locks over
+  vexlo::win::MutexRef captureLock(context.captureLock);
+  std::lock_guard<vexlo::win::MutexRef> hold(captureLock);
   const COLORREF key = StripKeyColour(m_colourCache);
   if (m_stripDone && !StripFitsPicture(m_stripForWidth, m_stripForHeight, context.width,
                                        context.height)) {
     ReleaseStrip();
   }
   if (!m_stripDone) MakeStrip(context);
-  if (m_stripDc && context.canvasDc) {
+  if (m_strip && context.canvasDc) {
     if (m_marquee) {
       DrawMarquee(context, key);
     } else {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gdi.h"
 #include "overlay_gdi.h"
 #include "scene_layer.h"
 #include "transparent_copy.h"
@@ -27,7 +28,7 @@ class CTextLayer : public LayerContent {
   float TextWidth() const { return m_textWidth; }
   float TextHeight() const { return m_textHeight; }
   float ScrollPosition() const { return m_scroll; }
-  HDC StripDc() const { return m_stripDc; }
+  HDC StripDc() const { return m_strip.Dc(); }
   const BYTE* StripBits() const { return m_stripBits; }
   SIZE StripSize() const { return SIZE{m_stripHeader.biWidth, m_stripHeader.biHeight}; }
 
@@ -54,9 +55,7 @@ class CTextLayer : public LayerContent {
   int32_t m_sizeCache = 0;
   COLORREF m_colourCache = 0;
 
-  HDC m_stripDc = nullptr;
-  HBITMAP m_stripBitmap = nullptr;
-  HGDIOBJ m_stripOriginal = nullptr;
+  vexlo::win::MemoryDc m_strip;
   BITMAPINFOHEADER m_stripHeader{};
   BYTE* m_stripBits = nullptr;
   float m_textWidth = 0.0f;

@@ -3,19 +3,8 @@
 namespace vcam {
 
 void TransparentCopier::Release() {
-  if (m_colourDc) {
-    if (m_colourOriginal) SelectObject(m_colourDc, m_colourOriginal);
-    DeleteDC(m_colourDc);
-  }
-  if (m_colour) DeleteObject(m_colour);
-  if (m_maskDc) {
-    if (m_maskOriginal) SelectObject(m_maskDc, m_maskOriginal);
-    DeleteDC(m_maskDc);
-  }
-  if (m_mask) DeleteObject(m_mask);
-  m_colourDc = m_maskDc = nullptr;
-  m_colour = m_mask = nullptr;
-  m_colourOriginal = m_maskOriginal = nullptr;
+  m_colour.Reset();
+  m_mask.Reset();
   m_width = m_height = m_bitsPerPixel = 0;
 }
 
@@ -23,17 +12,14 @@ bool TransparentCopier::Fit(HDC destination, int width, int height) {
   // The colour bitmap is compatible with the destination: a destination of another depth
   // needs another one.
   const int bitsPerPixel = GetDeviceCaps(destination, BITSPIXEL) * GetDeviceCaps(destination, PLANES);
-  if (m_colourDc && width <= m_width && height <= m_height && bitsPerPixel == m_bitsPerPixel) {
+  if (m_colour && width <= m_width && height <= m_height && bitsPerPixel == m_bitsPerPixel) {
     return true;
   }
   Release();
-  m_colourDc = CreateCompatibleDC(destination);
-  m_maskDc = CreateCompatibleDC(destination);
-  m_colour = CreateCompatibleBitmap(destination, width, height);
-  m_mask = CreateBitmap(width, height, 1, 1, nullptr);
-  if (m_colourDc && m_colour) m_colourOriginal = SelectObject(m_colourDc, m_colour);
-  if (m_maskDc && m_mask) m_maskOriginal = SelectObject(m_maskDc, m_mask);
-  if (!m_colourOriginal || !m_maskOriginal) {
+  if (!m_colour.Select(vexlo::win::UniqueBitmap(CreateCompatibleBitmap(destination, width, height)),
+                       destination) ||
+      !m_mask.Select(vexlo::win::UniqueBitmap(CreateBitmap(width, height, 1, 1, nullptr)),
+                     destination)) {
     Release();
     return false;
   }
@@ -48,8 +34,8 @@ void TransparentCopier::Copy(HDC destination, int x, int y, int width, int heigh
   if (!destination || !source || width <= 0 || height <= 0) return;
   if (!Fit(destination, width, height)) return;
   // Only the top-left width x height of the kept bitmaps take part.
-  HDC colour = m_colourDc;
-  HDC mask = m_maskDc;
+  HDC colour = m_colour.Dc();
+  HDC mask = m_mask.Dc();
 
   if (sourceWidth == width && sourceHeight == height) {
     BitBlt(colour, 0, 0, width, height, source, sourceX, 0, SRCCOPY);

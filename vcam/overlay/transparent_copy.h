@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "gdi.h"
+
 namespace vcam {
 
 // Copies the source area (sourceX, 0, sourceWidth x sourceHeight) to the destination
@@ -18,7 +20,6 @@ void TransparentCopy(HDC destination, int x, int y, int width, int height, HDC s
 class TransparentCopier {
  public:
   TransparentCopier() = default;
-  ~TransparentCopier() { Release(); }
   TransparentCopier(const TransparentCopier&) = delete;
   TransparentCopier& operator=(const TransparentCopier&) = delete;
 
@@ -29,12 +30,8 @@ class TransparentCopier {
  private:
   bool Fit(HDC destination, int width, int height);
 
-  HDC m_colourDc = nullptr;
-  HBITMAP m_colour = nullptr;
-  HGDIOBJ m_colourOriginal = nullptr;
-  HDC m_maskDc = nullptr;
-  HBITMAP m_mask = nullptr;
-  HGDIOBJ m_maskOriginal = nullptr;
+  vexlo::win::MemoryDc m_colour;
+  vexlo::win::MemoryDc m_mask;  // monochrome
   int m_width = 0;
   int m_height = 0;
   int m_bitsPerPixel = 0;
