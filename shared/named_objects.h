@@ -6,9 +6,7 @@
 
 #include <windows.h>
 
-#include <chrono>
 #include <cstddef>
-#include <mutex>
 
 #include "named_mutex.h"
 #include "object_names.h"
@@ -62,21 +60,5 @@ HANDLE CreateOrOpenMutex(const wchar_t* name);
 using win::UniqueHandle;
 using win::MutexRef;
 using win::NamedMutex;
-
-// A mutex handle owned elsewhere, held for a scope with a bounded wait (an abandoned mutex
-// counts as taken). Kept for the drawing layers that still hold a lock by its handle; new
-// code takes MutexRef or NamedMutex under std::unique_lock.
-class MutexLock {
- public:
-  MutexLock(HANDLE mutex, DWORD timeoutMs)
-      : ref_(mutex), lock_(ref_, std::defer_lock) {
-    lock_.try_lock_for(std::chrono::milliseconds(timeoutMs));  // INFINITE: about 49 days
-  }
-  bool Owned() const { return lock_.owns_lock(); }
-
- private:
-  MutexRef ref_;
-  std::unique_lock<MutexRef> lock_;
-};
 
 }  // namespace vexlo
