@@ -7,13 +7,18 @@
 #include <d3d11.h>
 #include <dxgi.h>
 
+#include <wrl/client.h>
+
 #include <cstdint>
 
 #include "resource.h"
+#include "scoped_handle.h"
 #include "scene_layer.h"
 #include "zelt.h"
 
 namespace vcam {
+
+using Microsoft::WRL::ComPtr;
 
 namespace {
 
@@ -82,12 +87,6 @@ class ProbeWindow {
   HWND m_window;
 };
 
-template <class T>
-void ReleaseOf(T*& object) {
-  if (object) object->Release();
-  object = nullptr;
-}
-
 }  // namespace
 
 bool ProbeDirect3D9(HMODULE d3d9) {
@@ -96,7 +95,8 @@ bool ProbeDirect3D9(HMODULE d3d9) {
   if (!window.Get()) return false;
   auto create = ProcOf<Direct3DCreate9Fn>(d3d9, "Direct3DCreate9");
   if (!create) return false;
-  IDirect3D9* direct3d = create(kD3D9SdkVersion);
+  ComPtr<IDirect3D9> direct3d;
+  *direct3d.ReleaseAndGetAddressOf() = create(kD3D9SdkVersion);  // takes the creation's reference
   if (!direct3d) return false;
 
   D3DDISPLAYMODE mode{};
@@ -106,23 +106,20 @@ bool ProbeDirect3D9(HMODULE d3d9) {
   parameters.Windowed = TRUE;
   parameters.SwapEffect = D3DSWAPEFFECT_DISCARD;
   parameters.BackBufferFormat = mode.Format;
-  IDirect3DDevice9* device = nullptr;
+  ComPtr<IDirect3DDevice9> device;
   const HRESULT created = direct3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
                                                  window.Get(), kD3D9ProbeBehaviour,
-                                                 &parameters, &device);
+                                                 &parameters, device.GetAddressOf());
   const bool published = SUCCEEDED(created) && device;
   if (published) {
-    sg_Shared.D3D9DevicePresentOffset = MethodOffset(device, kD3D9DevicePresent, d3d9);
-    sg_Shared.D3D9DeviceResetOffset = MethodOffset(device, kD3D9DeviceReset, d3d9);
-    IDirect3DSwapChain9* swapChain = nullptr;
-    if (SUCCEEDED(device->GetSwapChain(0, &swapChain)) && swapChain) {
+    sg_Shared.D3D9DevicePresentOffset = MethodOffset(device.Get(), kD3D9DevicePresent, d3d9);
+    sg_Shared.D3D9DeviceResetOffset = MethodOffset(device.Get(), kD3D9DeviceReset, d3d9);
+    ComPtr<IDirect3DSwapChain9> swapChain;
+    if (SUCCEEDED(device->GetSwapChain(0, swapChain.GetAddressOf())) && swapChain) {
       sg_Shared.D3D9SwapChainPresentOffset =
-          MethodOffset(swapChain, kD3D9SwapChainPresent, d3d9);
+          MethodOffset(swapChain.Get(), kD3D9SwapChainPresent, d3d9);
     }
-    ReleaseOf(swapChain);
   }
-  ReleaseOf(device);
-  ReleaseOf(direct3d);
   return published;
 }
 
@@ -130,22 +127,22 @@ bool ProbeDxgi(HMODULE dxgi) {
   if (!dxgi) return false;
   ProbeWindow window;
   if (!window.Get()) return false;
-  HMODULE d3d11 = LoadLibraryW(L"d3d11");
+  // Declared first, so the module goes after everything made from it.
+  const vexlo::win::UniqueModule d3d11(LoadLibraryW(L"d3d11"));
   if (!d3d11) return false;
 
   bool published = false;
-  auto createDevice = ProcOf<D3D11CreateDeviceFn>(d3d11, "D3D11CreateDevice");
+  auto createDevice = ProcOf<D3D11CreateDeviceFn>(d3d11.Get(), "D3D11CreateDevice");
   auto createWithSwapChain =
-      ProcOf<D3D11CreateDeviceAndSwapChainFn>(d3d11, "D3D11CreateDeviceAndSwapChain");
+      ProcOf<D3D11CreateDeviceAndSwapChainFn>(d3d11.Get(), "D3D11CreateDeviceAndSwapChain");
   const D3D_FEATURE_LEVEL level = D3D_FEATURE_LEVEL_11_0;
-  ID3D11Device* device = nullptr;
-  ID3D11DeviceContext* deviceContext = nullptr;
+  ComPtr<ID3D11Device> device;
+  ComPtr<ID3D11DeviceContext> deviceContext;
   if (createDevice &&
       SUCCEEDED(createDevice(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1,
-                             kD3D11SdkVersion, &device, nullptr, &deviceContext)) &&
+                             kD3D11SdkVersion, device.GetAddressOf(), nullptr,
+                             deviceContext.GetAddressOf())) &&
       createWithSwapChain) {
-    ReleaseOf(deviceContext);
-    ReleaseOf(device);
     RECT client{};
     GetClientRect(window.Get(), &client);
     DXGI_SWAP_CHAIN_DESC desc{};
@@ -158,20 +155,17 @@ bool ProbeDxgi(HMODULE dxgi) {
     desc.BufferCount = 1;
     desc.OutputWindow = window.Get();
     desc.Windowed = TRUE;
-    IDXGISwapChain* swapChain = nullptr;
+    ComPtr<IDXGISwapChain> swapChain;
     if (SUCCEEDED(createWithSwapChain(nullptr, D3D_DRIVER_TYPE_HARDWARE, nullptr, 0, &level, 1,
-                                      kD3D11SdkVersion, &desc, &swapChain, &device, nullptr,
-                                      &deviceContext)) &&
+                                      kD3D11SdkVersion, &desc, swapChain.GetAddressOf(),
+                                      device.ReleaseAndGetAddressOf(), nullptr,
+                                      deviceContext.ReleaseAndGetAddressOf())) &&
         swapChain) {
-      sg_Shared.DxgiSwapChainPresentOffset = MethodOffset(swapChain, kDxgiSwapChainPresent, dxgi);
+      sg_Shared.DxgiSwapChainPresentOffset =
+          MethodOffset(swapChain.Get(), kDxgiSwapChainPresent, dxgi);
       published = true;
     }
-    ReleaseOf(swapChain);
   }
-  ReleaseOf(deviceContext);
-  ReleaseOf(device);
-  // Nothing made from it is left: the module goes with the probe.
-  FreeLibrary(d3d11);
   return published;
 }
 
