@@ -242,7 +242,6 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
 
   const int32_t width = source.biWidth;
   const int32_t height = std::abs(source.biHeight);
-  if (!canvas.clearBrush) canvas.clearBrush.Reset(CreateSolidBrush(RGB(0, 0, 0)));
   canvas.header = info.bmiHeader;
   canvas.width = width;
   canvas.height = height;
@@ -265,8 +264,10 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes) {
 
 void Composer::ComposeFrame(Parts& parts) {
   Canvas& canvas = parts.canvas;
-  const RECT all = {0, 0, canvas.width, canvas.height};
-  FillRect(canvas.surface.Dc(), &all, canvas.clearBrush.Get());
+  // The clearing brush is black and the canvas a 24-bit DIB section: clearing it is zeroing
+  // its rows, padding included, which costs a fraction of FillRect. The previous frame's
+  // drawing was flushed before its copy-out, so nothing of it is still pending.
+  std::memset(canvas.bits, 0, canvas.imageSize);
   {
     vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
     std::unique_lock<vexlo::win::OptionalMutexRef> scene(sceneLock, std::defer_lock);

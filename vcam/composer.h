@@ -49,7 +49,6 @@ struct Canvas {
   int32_t height = 0;  // H, rows (the header's height may be negative for top-down rows)
   uint32_t imageSize = 0;
   std::unique_ptr<Gdiplus::Graphics> graphics;
-  vexlo::win::UniqueBrush clearBrush;
 };
 
 class Composer {
