@@ -12,6 +12,7 @@
 
 #include "bench_figures.h"
 #include "gdi.h"
+#include "scoped_handle.h"
 #include "picture_scaling.h"
 
 namespace vexlo::tools {
@@ -65,9 +66,13 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
   std::vector<uint8_t> sample(stride24 * height);
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
-  const bool pointer = GetCursorInfo(&cursor) && cursor.hCursor;
+  // Without a pointer of its own (no window has set one) the program draws the arrow.
+  if (!GetCursorInfo(&cursor) || !cursor.hCursor) cursor.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  const bool pointer = cursor.hCursor != nullptr;
   const int pointerWidth = GetSystemMetrics(SM_CXCURSOR);
   const int pointerHeight = GetSystemMetrics(SM_CYCURSOR);
+  // The scene lock a frame takes around its layer walk: an unnamed kernel mutex.
+  const win::UniqueHandle sceneLock(CreateMutexW(nullptr, FALSE, nullptr));
 
   struct Pass {
     const char* name;
@@ -83,6 +88,11 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
          CURSORINFO info{};
          info.cbSize = sizeof info;
          GetCursorInfo(&info);
+       }},
+      {"scene lock, wait + release",
+       [&] {
+         if (WaitForSingleObject(sceneLock.Get(), INFINITE) == WAIT_OBJECT_0)
+           ReleaseMutex(sceneLock.Get());
        }},
       {"pointer, DrawIconEx",
        [&] {
