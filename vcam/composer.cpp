@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -71,6 +72,19 @@ HMODULE ThisModule() {
 
 vexlo::win::UniqueHandle UnnamedMutex() {
   return vexlo::win::UniqueHandle(CreateMutexW(nullptr, FALSE, nullptr));
+}
+
+// Copies the picture into the sample and its first previewBytes into the preview in one pass,
+// piece by piece, so that each piece is read from memory once and copied twice from cache.
+void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, BYTE* preview,
+                            uint32_t previewBytes) {
+  constexpr uint32_t kPiece = 64 * 1024;
+  for (uint32_t at = 0; at < bytes; at += kPiece) {
+    const uint32_t length = std::min(kPiece, bytes - at);
+    std::memcpy(sample + at, picture + at, length);
+    if (at < previewBytes)
+      std::memcpy(preview + at, picture + at, std::min(length, previewBytes - at));
+  }
 }
 
 }  // namespace
@@ -242,7 +256,6 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
 
   const int32_t width = source.biWidth;
   const int32_t height = std::abs(source.biHeight);
-  if (!canvas.clearBrush) canvas.clearBrush.Reset(CreateSolidBrush(RGB(0, 0, 0)));
   canvas.header = info.bmiHeader;
   canvas.width = width;
   canvas.height = height;
@@ -253,20 +266,35 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.graphics.reset(Gdiplus::Graphics::FromHDC(canvas.surface.Dc()));
 }
 
-bool Composer::ComposeInto(BYTE* target, uint32_t bytes) {
+bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader) {
   const std::lock_guard<std::mutex> lock(m_frameLock);
-  if (!m_parts || !m_parts->canvas.bits) return false;
+  if (!m_parts || !m_parts->canvas.bits) {
+    WritePreview(previewHeader, target, bytes);
+    return false;
+  }
   Canvas& canvas = m_parts->canvas;
   ComposeFrame(*m_parts);
-  if (!target || bytes != canvas.imageSize) return false;
-  std::memcpy(target, canvas.bits, bytes);
+  if (!target || bytes != canvas.imageSize) {
+    WritePreview(previewHeader, target, bytes);
+    return false;
+  }
+  PreviewMemory* preview = Preview();
+  if (!preview) {
+    std::memcpy(target, canvas.bits, bytes);
+    return true;
+  }
+  preview->Header = previewHeader;
+  CopyToSampleAndPreview(canvas.bits, target, bytes, preview->Pixels,
+                         PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes)));
   return true;
 }
 
 void Composer::ComposeFrame(Parts& parts) {
   Canvas& canvas = parts.canvas;
-  const RECT all = {0, 0, canvas.width, canvas.height};
-  FillRect(canvas.surface.Dc(), &all, canvas.clearBrush.Get());
+  // The clearing brush is black and the canvas a 24-bit DIB section: clearing it is zeroing
+  // its rows, padding included, which costs a fraction of FillRect. The previous frame's
+  // drawing was flushed before its copy-out, so nothing of it is still pending.
+  std::memset(canvas.bits, 0, canvas.imageSize);
   {
     vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
     std::unique_lock<vexlo::win::OptionalMutexRef> scene(sceneLock, std::defer_lock);

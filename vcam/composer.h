@@ -49,7 +49,6 @@ struct Canvas {
   int32_t height = 0;  // H, rows (the header's height may be negative for top-down rows)
   uint32_t imageSize = 0;
   std::unique_ptr<Gdiplus::Graphics> graphics;
-  vexlo::win::UniqueBrush clearBrush;
 };
 
 class Composer {
@@ -67,8 +66,10 @@ class Composer {
   void SetUpCanvas(const BITMAPINFOHEADER& header);
 
   // Composes the next frame and, when target holds exactly the canvas's picture
-  // (bytes == the canvas's image size), copies it there. True when copied.
-  bool ComposeInto(BYTE* target, uint32_t bytes);
+  // (bytes == the canvas's image size), copies it there. Then writes the preview block: the
+  // given header and the picture as target now holds it (the new one, else its old
+  // contents). True when copied.
+  bool ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader);
 
   // Writes the preview block: the header, then the picture when it fits.
   void WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture, uint32_t bytes);

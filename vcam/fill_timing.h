@@ -4,8 +4,8 @@
 // When the environment variable VEXLO_VCAM_TIMING names a file mapping, the first output pin
 // of the process opens that mapping (or creates it) and every FillBuffer then records its
 // duration in performance-counter ticks into the ring below, and beside it the part spent in
-// the composer's ComposeInto (composing the frame and copying it into the sample; the rest
-// of FillBuffer is the preview copy). A reader maps the same name, checks Magic, and takes
+// the composer's ComposeInto (composing the frame and copying it into the sample and the
+// preview; the rest of FillBuffer is reading the format and the sample's memory). A reader maps the same name, checks Magic, and takes
 // the entries of the last min(Count, Capacity) frames: frame i (from 0) lies at
 // Ticks[i % Capacity] and ComposeTicks[i % Capacity]. Without the variable nothing is opened
 // and FillBuffer pays one branch.

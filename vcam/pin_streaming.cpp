@@ -73,11 +73,7 @@ bool SampleTarget(IMediaSample* sample, const BITMAPINFOHEADER& header, BYTE** b
   return true;
 }
 
-void FinishSample(IMediaSample* sample, const BITMAPINFOHEADER& header, const BYTE* buffer,
-                  DWORD bytes) {
-  Composer::Instance().WritePreview(header, buffer, bytes);
-  sample->SetSyncPoint(TRUE);
-}
+void FinishSample(IMediaSample* sample) { sample->SetSyncPoint(TRUE); }
 
 }  // namespace
 
@@ -91,9 +87,9 @@ HRESULT CPushPinVcs::TimedFillPicture(IMediaSample* sample) {
   DWORD bytes = 0;
   if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
   QueryPerformanceCounter(&composeStart);
-  Composer::Instance().ComposeInto(buffer, bytes);
+  Composer::Instance().ComposeInto(buffer, bytes, header);
   QueryPerformanceCounter(&composeEnd);
-  FinishSample(sample, header, buffer, bytes);
+  FinishSample(sample);
   QueryPerformanceCounter(&after);
   RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
                   composeEnd.QuadPart - composeStart.QuadPart);
@@ -105,8 +101,8 @@ HRESULT CPushPinVcs::FillPicture(IMediaSample* sample) {
   BYTE* buffer = nullptr;
   DWORD bytes = 0;
   if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
-  Composer::Instance().ComposeInto(buffer, bytes);
-  FinishSample(sample, header, buffer, bytes);
+  Composer::Instance().ComposeInto(buffer, bytes, header);
+  FinishSample(sample);
   return S_OK;
 }
 

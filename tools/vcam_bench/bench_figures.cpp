@@ -198,8 +198,8 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
     snprintf(text + n, sizeof text - static_cast<size_t>(n),
              "FillBuffer per frame (ms)   median %.3f  p99 %.3f  max %.3f  (%zu frames, %ld "
              "lost)\n"
-             "ComposeInto per frame (ms)  median %.3f  p99 %.3f  max %.3f  (compose + copy "
-             "into the sample)\n"
+             "ComposeInto per frame (ms)  median %.3f  p99 %.3f  max %.3f  (compose, copies "
+             "into the sample and the preview)\n"
              "sustainable unpaced fps     %.1f  (1000 / ComposeInto median)\n",
              f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost,
              f.composeMs.median, f.composeMs.p99, f.composeMs.maximum,

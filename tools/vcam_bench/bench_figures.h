@@ -66,7 +66,7 @@ struct BenchFigures {
   Distribution lateness;        // ms: arrival at the renderer (stream time) - sample start
   Distribution intervalError;   // ms: |arrival interval - frame duration|
   Distribution fillMs;          // FillBuffer per frame, from the timing ring
-  Distribution composeMs;       // its ComposeInto part (compose + copy into the sample)
+  Distribution composeMs;       // its ComposeInto part (compose, copies into the sample and the preview)
   long fillLost = 0;            // ring entries overwritten before they were read
   Distribution frameCopyMs;     // memcpy of one frame of the format, measured in this run
 };

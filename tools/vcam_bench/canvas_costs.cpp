@@ -12,6 +12,7 @@
 
 #include "bench_figures.h"
 #include "gdi.h"
+#include "scoped_handle.h"
 #include "picture_scaling.h"
 
 namespace vexlo::tools {
@@ -62,6 +63,16 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
   for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(i * 7 + i / 2560);
   const vcam::PictureView view{picture.data(), pw * 4, pw, ph, 4};
   vcam::PictureScaler scaler;
+  std::vector<uint8_t> sample(stride24 * height);
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  // Without a pointer of its own (no window has set one) the program draws the arrow.
+  if (!GetCursorInfo(&cursor) || !cursor.hCursor) cursor.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  const bool pointer = cursor.hCursor != nullptr;
+  const int pointerWidth = GetSystemMetrics(SM_CXCURSOR);
+  const int pointerHeight = GetSystemMetrics(SM_CYCURSOR);
+  // The scene lock a frame takes around its layer walk: an unnamed kernel mutex.
+  const win::UniqueHandle sceneLock(CreateMutexW(nullptr, FALSE, nullptr));
 
   struct Pass {
     const char* name;
@@ -71,6 +82,26 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
       {"clear 24-bit, FillRect", [&] { FillRect(canvas24.Dc(), &all, black); GdiFlush(); }},
       {"clear 24-bit, memset", [&] { std::memset(bits24, 0, stride24 * height); }},
       {"clear 32-bit, FillRect", [&] { FillRect(canvas32.Dc(), &all, black); GdiFlush(); }},
+      {"GdiFlush alone", [&] { GdiFlush(); }},
+      {"pointer, GetCursorInfo",
+       [&] {
+         CURSORINFO info{};
+         info.cbSize = sizeof info;
+         GetCursorInfo(&info);
+       }},
+      {"scene lock, wait + release",
+       [&] {
+         if (WaitForSingleObject(sceneLock.Get(), INFINITE) == WAIT_OBJECT_0)
+           ReleaseMutex(sceneLock.Get());
+       }},
+      {"pointer, DrawIconEx",
+       [&] {
+         if (pointer)
+           DrawIconEx(canvas24.Dc(), width / 2, height / 2, cursor.hCursor, pointerWidth,
+                      pointerHeight, 0, nullptr, DI_NORMAL);
+       }},
+      {"24-bit canvas to sample",
+       [&] { std::memcpy(sample.data(), bits24, sample.size()); }},
       {"32-bit to 24-bit, libyuv",
        [&] {
          libyuv::ARGBToRGB24(bits32, width * 4, bits24, static_cast<int>(stride24), width,

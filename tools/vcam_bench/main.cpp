@@ -207,9 +207,10 @@ int wmain() {
       summary += FormatSummaryLine(scene, figures);
     }
     fputs(summary.c_str(), stdout);
-    const Distribution copy = MeasureFrameCopy(options.width, options.height, 50);
-    fputs(MeasureCanvasCosts(options.width, options.height, copy.median).c_str(), stdout);
   }
+  // What each step of a frame costs on its own, after one scene as after all of them.
+  const Distribution copy = MeasureFrameCopy(options.width, options.height, 50);
+  fputs(MeasureCanvasCosts(options.width, options.height, copy.median).c_str(), stdout);
   CoUninitialize();
   return code;
 }
