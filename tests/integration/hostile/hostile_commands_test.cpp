@@ -2,6 +2,7 @@
 // camera while this test plays a sender through the real command block, or leaves a profile
 // as "Current Profile" for the camera's start-up. After each record the host must still
 // answer, its scene must hold what it should, and a new frame must reach the preview block.
+// Also a receiver slot in the command block that names a live process but never answers.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,59 @@ TEST_F(HostileRecords, AProfileOfMoreLayersThanTheLargestSceneLoadsTheFirstOnes)
   ASSERT_EQ(dump.Result, kLargestScene);
   EXPECT_EQ(dump.Rows[0].Id, kLargestScene - 1);  // the file's first 64, 0 to 63
   EXPECT_EQ(dump.Rows[kLargestScene - 1].Id, 0);
+}
+
+// The command block as any process that can open it sees it, with its lock.
+class RawCommandBlock : public vexlo::CommandChannel {
+ public:
+  // Puts a slot naming THIS process, which is alive and never acknowledges, behind the
+  // command in the block. Returns its index, or -1 when no slot was free.
+  int AddSilentSlot() {
+    std::lock_guard<vexlo::NamedMutex> lock(blockLock_);
+    vexlo::CommandChannelState& channel = Block()->Channel;
+    for (int i = 0; i < vexlo::kMaxCommandReceivers; ++i) {
+      vexlo::CommandReceiverSlot& slot = channel.Receivers[i];
+      if (slot.ProcessId != 0) continue;
+      slot.ProcessId = GetCurrentProcessId();
+      slot.Generation = ++channel.NextGeneration;
+      slot.Acknowledged = channel.Sequence - 1;
+      slot.TakenUp = channel.Sequence - 1;
+      return i;
+    }
+    return -1;
+  }
+  uint32_t SlotProcess(int slot) {
+    std::lock_guard<vexlo::NamedMutex> lock(blockLock_);
+    return Block()->Channel.Receivers[slot].ProcessId;
+  }
+};
+
+TEST_F(HostileRecords, ASilentSlotOfALiveProcessIsDroppedAfterOneBound) {
+  StartEmpty();
+  // One command through first, so that the block holds a command the slot can lag behind.
+  TextLayerInfo text = GoodText();
+  int32_t id = -1;
+  ASSERT_EQ(sender_.SendAdd(LayerCommand::AddText, text, &id), SendStatus::Sent);
+  ASSERT_EQ(id, 0);
+
+  RawCommandBlock block;
+  ASSERT_TRUE(block.IsOpen());
+  const int silent = block.AddSilentSlot();
+  ASSERT_GE(silent, 0);
+  ASSERT_EQ(block.SlotProcess(silent), GetCurrentProcessId());
+
+  // The next send waits its bound for the silent slot, drops it, and goes through to the
+  // camera; the one after does not wait at all.
+  vexlo::CommandSender studio(1000);
+  text = GoodText();
+  EXPECT_EQ(studio.SendAdd(LayerCommand::AddText, text, &id), SendStatus::Sent);
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(block.SlotProcess(silent), 0u);
+  text = GoodText();
+  EXPECT_EQ(studio.SendAdd(LayerCommand::AddText, text, &id), SendStatus::Sent);
+  EXPECT_EQ(id, 2);
+  EXPECT_EQ(host_->Dump().Result, 3);
+  ASSERT_TRUE(NextFrameArrives());
 }
 
 }  // namespace
