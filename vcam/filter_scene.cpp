@@ -250,7 +250,7 @@ int Scene::LoadProfileFile(const std::wstring& path) {
   CameraLayerInfo& cameraBlock = m_services.cameraBlock ? *m_services.cameraBlock : scratch;
   // Screen records come back prepared (working fields clear, size at adding = placement
   // size), camera records are already copied into the camera block, other kinds skipped.
-  vexlo::ReadProfileForFilter(path, entries, cameraBlock);
+  vexlo::ReadProfileForFilter(path, entries, cameraBlock, kMaxSceneLayers);
 
   int added = 0;
   for (vexlo::ProfileEntry& entry : entries) {
