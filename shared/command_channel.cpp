@@ -142,6 +142,10 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
     sequence = block->Channel.Sequence;
   }
   if (!WaitUntilTakenUp(sequence, deadline)) return SendStatus::Busy;
+  // A wait that used its whole bound dropped a silent receiver and went on: the answer of
+  // the others gets a bound of its own.
+  const ULONGLONG replyDeadline =
+      RemainingMs(deadline) == 0 ? GetTickCount64() + timeoutMs_ : deadline;
 
   std::vector<Target> targets;
   {
@@ -167,7 +171,7 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
 
   if (!IsAddCommand(code)) return SendStatus::Sent;
   if (targets.empty()) return SendStatus::NoReceiver;
-  return WaitForReply(sequence, code, reply, size, newId, deadline);
+  return WaitForReply(sequence, code, reply, size, newId, replyDeadline);
 }
 
 bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
@@ -182,9 +186,29 @@ bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
       }
     }
     if (!pending) return true;
-    if (RemainingMs(deadline) == 0) return false;
+    if (RemainingMs(deadline) == 0) return DropSilentReceivers(sequence);
     WaitForSingleObject(doneEvent_.Get(), NextSlice(deadline));
   }
+}
+
+bool CommandSender::DropSilentReceivers(uint32_t sequence) {
+  std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+  if (!lock.owns_lock()) return false;
+  bool pending = false;
+  for (CommandReceiverSlot& slot : Block()->Channel.Receivers) {
+    if (slot.ProcessId == 0 || !SequenceAfter(sequence, slot.Acknowledged)) continue;
+    if (slot.TakenUp == sequence) {
+      pending = true;  // still busy with it
+      continue;
+    }
+    const std::wstring line = L"command channel: receiver in process " +
+                              std::to_wstring(slot.ProcessId) +
+                              L" never took up command " + std::to_wstring(sequence) +
+                              L"; its slot is dropped\n";
+    OutputDebugStringW(line.c_str());
+    slot = CommandReceiverSlot{};
+  }
+  return !pending;
 }
 
 SendStatus CommandSender::WaitForReply(uint32_t sequence, LayerCommand code, void* record,
@@ -238,6 +262,7 @@ bool CommandReceiver::Register() {
     if (!wakeEvent_) return false;
     // The command in the block now was sent before this receiver existed.
     slot.Acknowledged = channel.Sequence;
+    slot.TakenUp = channel.Sequence;
     slot.Generation = generation;
     slot.ProcessId = GetCurrentProcessId();
     slot_ = i;
@@ -281,6 +306,7 @@ bool CommandReceiver::HandlePending(const Handler& handler) {
     sequence = block->Channel.Sequence;
     if (block->Channel.Receivers[slot_].Acknowledged == sequence) return false;
     std::memcpy(&command, &block->Command, sizeof(command));
+    block->Channel.Receivers[slot_].TakenUp = sequence;
     if (IsAddCommand(command.Command) && block->Channel.ReplySequence == sequence) {
       std::memcpy(reinterpret_cast<uint8_t*>(&command) + ReplyOffset(command.Command),
                   &block->Channel.SentReplyField, sizeof(int32_t));

@@ -23,6 +23,11 @@
 //  * Every wait is bounded. A receiver whose process has gone is dropped from its slot at
 //    the next wait; a sender with no live receiver fails an add at once, and one whose
 //    receivers stay silent fails after its time-out. The studio never hangs.
+//  * A slot whose receiver has not even taken up the previous command when a sender's
+//    time-out ends is dropped (its process lives but does not answer: hung, or not a
+//    receiver at all), and the sender goes on with the others. A live receiver that finds
+//    its slot gone registers again at its next handling. A receiver busy with a command it
+//    took up keeps its slot: the next sender is Busy until it acknowledges.
 
 #include <windows.h>
 
@@ -45,7 +50,7 @@ struct CommandReceiverSlot {
   uint32_t ProcessId;     // 0: slot free
   uint32_t Generation;    // distinguishes successive users of one slot
   uint32_t Acknowledged;  // sequence of the last command this receiver handled
-  uint32_t Reserved;
+  uint32_t TakenUp;       // sequence of the last command this receiver copied out
 };
 static_assert(sizeof(CommandReceiverSlot) == 16);
 
@@ -130,6 +135,9 @@ class CommandSender : public CommandChannel {
     uint32_t generation;
   };
   bool WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline);
+  // At the end of a wait for SEQUENCE: drops the slots that have not taken it up; true
+  // when no slot is left behind it.
+  bool DropSilentReceivers(uint32_t sequence);
   SendStatus WaitForReply(uint32_t sequence, LayerCommand code, void* record, size_t size,
                           int32_t* newId, ULONGLONG deadline);
   SendStatus SendLocked(LayerCommand code, const void* record, size_t size, void* reply,

@@ -28,6 +28,10 @@ enum class LayerCommand : int32_t {
   ClearSelection = 13,
 };
 
+// Most layers one virtual camera's scene holds; adds and profile layers beyond it are
+// refused. The studio's own scenes hold a handful.
+inline constexpr size_t kMaxSceneLayers = 64;
+
 // Placement and source rectangles are fractions (0 to 1) of the composed picture, or of the
 // primary screen for a screen layer's source.
 struct LayerRect {

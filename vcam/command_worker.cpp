@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <new>
+#include <string>
 
 #include "command_channel.h"
 #include "filter_scene.h"
@@ -59,7 +60,11 @@ void CommandWorker::Run() {
       return m_scene->Apply(command);
     } catch (...) {
       // Out of memory in a layer's making, or a failed wait: the command is lost, the
-      // worker goes on with the next one.
+      // worker goes on with the next one, and the debug output says which was lost.
+      const std::wstring line = L"zelt_vcs: command " +
+                                std::to_wstring(static_cast<int32_t>(command.Command)) +
+                                L" failed and was dropped\n";
+      OutputDebugStringW(line.c_str());
       return std::nullopt;
     }
   };

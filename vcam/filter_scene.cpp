@@ -1,10 +1,12 @@
 #include "filter_scene.h"
 
 #include <cstring>
-#include <mutex>
 #include <iterator>
+#include <mutex>
+#include <string>
 #include <vector>
 
+#include "layer_checks.h"
 #include "layer_stacking.h"
 #include "profile_format.h"
 #include "profile_io.h"
@@ -21,6 +23,22 @@ Record RecordOf(const ModifyLayerInfo& command) {
   Record record;
   std::memcpy(&record, command.Record, sizeof record);
   return record;
+}
+
+// Leaves the reason a record was refused in the debug output, naming what brought it.
+void ReportRefused(const wchar_t* what, const char* why) {
+  std::wstring line = L"zelt_vcs: ";
+  line += what;
+  line += L" refused: ";
+  for (const char* c = why; *c; ++c) line += static_cast<wchar_t>(*c);  // plain ASCII
+  line += L"\n";
+  OutputDebugStringW(line.c_str());
+}
+
+// True when WHY is null (the record passed its check); otherwise reports it.
+bool Admitted(const wchar_t* what, const char* why) {
+  if (why) ReportRefused(what, why);
+  return why == nullptr;
 }
 
 bool IsDrawnKind(LayerKind kind) {
@@ -88,31 +106,45 @@ void Scene::RemoveAll() {
   while (!m_layers.empty()) RemoveAt(m_layers.begin());
 }
 
+bool Scene::HasRoom(const wchar_t* what) const {
+  if (m_layers.size() < kMaxSceneLayers) return true;
+  ReportRefused(what, "the scene holds the most layers it may");
+  return false;
+}
+
 std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
   switch (command.Command) {
     case LayerCommand::AddText: {
       TextLayerInfo record = RecordOf<TextLayerInfo>(command);
+      if (!Admitted(L"AddText", CheckTextRecord(record)) || !HasRoom(L"AddText"))
+        return std::nullopt;
       record.Id = vexlo::NextLayerId(m_layers);
       return AddLayer(LayerKind::Text, Make(LayerKind::Text, &record), record.Id, 1);
     }
     case LayerCommand::AddImage: {
       ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
+      if (!Admitted(L"AddImage", CheckImageRecord(record)) || !HasRoom(L"AddImage"))
+        return std::nullopt;
       record.Id = vexlo::NextLayerId(m_layers);
       const std::lock_guard<OptionalMutexRef> canvas(m_services.canvasLock);
       return AddLayer(LayerKind::Image, Make(LayerKind::Image, &record), record.Id, 1);
     }
     case LayerCommand::AddScreen: {
       ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
+      if (!Admitted(L"AddScreen", CheckScreenRecord(record)) || !HasRoom(L"AddScreen"))
+        return std::nullopt;
       record.Id = vexlo::NextLayerId(m_layers);
       return AddLayer(LayerKind::Screen, Make(LayerKind::Screen, &record), record.Id, 1);
     }
     case LayerCommand::AddCamera: {
       // The camera's data is the shared camera block, not the copy in the command.
+      if (!HasRoom(L"AddCamera")) return std::nullopt;
       const int32_t id = vexlo::NextLayerId(m_layers);
       return AddLayer(LayerKind::Camera, Make(LayerKind::Camera, nullptr), id, 1);
     }
     case LayerCommand::UpdateScreen: {
       const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
+      if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
       for (SceneLayer& layer : m_layers) {
         if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
       }
@@ -120,6 +152,7 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
     }
     case LayerCommand::UpdateImage: {
       const ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
+      if (!Admitted(L"UpdateImage", CheckRect(record.Placement))) return std::nullopt;
       for (SceneLayer& layer : m_layers) {
         if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
       }
@@ -127,6 +160,7 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
     }
     case LayerCommand::UpdateText: {
       const TextLayerInfo record = RecordOf<TextLayerInfo>(command);
+      if (!Admitted(L"UpdateText", CheckTextRecord(record))) return std::nullopt;
       for (SceneLayer& layer : m_layers) {
         if (layer.Id == record.Id && layer.Kind == LayerKind::Text) {
           if (layer.Content) layer.Content->UpdateText(record);
@@ -200,17 +234,29 @@ bool Scene::LoadProfileCommand(const LoadProfileArgs& args) {
   return true;
 }
 
+const char* Scene::CheckEntry(const vexlo::ProfileEntry& entry) {
+  if (const char* why = CheckLayerId(entry.Id)) return why;
+  switch (static_cast<LayerKind>(entry.Kind)) {
+    case LayerKind::Screen: return CheckScreenRecord(entry.Screen);
+    case LayerKind::Image: return CheckImageRecord(entry.Image);
+    case LayerKind::Text: return CheckTextRecord(entry.Text);
+    default: return nullptr;
+  }
+}
+
 int Scene::LoadProfileFile(const std::wstring& path) {
   std::vector<vexlo::ProfileEntry> entries;
   CameraLayerInfo scratch{};
   CameraLayerInfo& cameraBlock = m_services.cameraBlock ? *m_services.cameraBlock : scratch;
   // Screen records come back prepared (working fields clear, size at adding = placement
   // size), camera records are already copied into the camera block, other kinds skipped.
-  vexlo::ReadProfileForFilter(path, entries, cameraBlock);
+  vexlo::ReadProfileForFilter(path, entries, cameraBlock, kMaxSceneLayers);
 
   int added = 0;
   for (vexlo::ProfileEntry& entry : entries) {
+    if (!HasRoom(L"a profile's layer")) break;
     const LayerKind kind = static_cast<LayerKind>(entry.Kind);
+    if (!Admitted(L"a profile's layer", CheckEntry(entry))) continue;
     switch (kind) {
       case LayerKind::Screen:
         entry.Screen.Id = entry.Id;

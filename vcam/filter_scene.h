@@ -25,6 +25,7 @@
 #include <string>
 
 #include "layer_records.h"
+#include "profile_format.h"
 #include "named_mutex.h"
 #include "scene_layer.h"
 
@@ -115,6 +116,10 @@ class Scene {
   std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record);
   void RemoveAt(LayerList::iterator it);
   bool LoadProfileCommand(const LoadProfileArgs& args);
+  // False, with the reason in the debug output, when the scene holds kMaxSceneLayers already.
+  bool HasRoom(const wchar_t* what) const;
+  // The checks of a profile's layer, by its kind; null when it may enter the scene.
+  static const char* CheckEntry(const vexlo::ProfileEntry& entry);
 
   LayerList m_layers;
   SceneServices m_services;

@@ -91,11 +91,12 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
 }
 
 bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& entries,
-                          CameraLayerInfo& cameraBlock) noexcept {
+                          CameraLayerInfo& cameraBlock, size_t maxEntries) noexcept {
   try {
     FileHandle file(OpenForReading(path, ProfileAccess::Read));
     if (!file) return false;
     return ReadEntries(file.Get(), [&](ProfileEntry& entry) {
+      if (entries.size() >= maxEntries) return;
       switch (static_cast<LayerKind>(entry.Kind)) {
         case LayerKind::Screen:
           PrepareLoadedScreenRecord(entry.Screen);

@@ -26,9 +26,12 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
 // The filter's reader. ENTRIES receives the layers to add, in file order (the filter puts
 // each at the front): screen records prepared as a filter takes them, camera names dropped,
 // entries of unknown kinds skipped. Each camera record is copied to CAMERABLOCK as it is
-// read. A failed read ends the reading with false; the entries read so far stay.
+// read. A failed read ends the reading with false; the entries read so far stay. At most
+// MAXENTRIES entries are kept (and camera records copied); the rest of the file is only
+// read through, so a file of any length costs no more memory than a full scene.
 bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& entries,
-                          CameraLayerInfo& cameraBlock) noexcept;
+                          CameraLayerInfo& cameraBlock,
+                          size_t maxEntries = SIZE_MAX) noexcept;
 
 // Writes the scene to PATH. The bytes go to TemporarySavePath(PATH), which replaces
 // PATH only once it is complete and flushed; on any failure the result is false, PATH keeps

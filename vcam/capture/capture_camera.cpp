@@ -8,6 +8,7 @@
 
 #include "camera_view.h"
 #include "capture_rules.h"
+#include "layer_checks.h"
 #include "named_mutex.h"
 #include "picture_scaling.h"
 #include "scene_layer.h"
@@ -25,7 +26,8 @@ class CameraLayer final : public LayerContent {
   void Draw(const LayerDrawContext& context, bool selected) override;
 
  private:
-  void DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera);
+  void DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera,
+                   const LayerRect& placement);
 
   PictureScaler m_scaler;
 };
@@ -33,13 +35,18 @@ class CameraLayer final : public LayerContent {
 void CameraLayer::Draw(const LayerDrawContext& context, bool selected) {
   const CameraLayerInfo* camera = context.camera;
   if (!camera || camera->Active == 0) return;
-  DrawPicture(context, *camera);
+  // Any process may write the block at any time: one copy of the placement is checked
+  // and used, and a placement that fails the check draws nothing this frame.
+  const LayerRect placement = camera->Placement;
+  if (CheckRect(placement)) return;
+  DrawPicture(context, *camera, placement);
   DrawSelectionFrame(context, selected,
-                     SelectionFrameRect(camera->Placement, kCameraFrameReferenceWidth,
+                     SelectionFrameRect(placement, kCameraFrameReferenceWidth,
                                         kCameraFrameReferenceHeight));
 }
 
-void CameraLayer::DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera) {
+void CameraLayer::DrawPicture(const LayerDrawContext& context, const CameraLayerInfo& camera,
+                              const LayerRect& placement) {
   wchar_t name[256];
   CopyMappingName(camera.MappingName, name);
   const CameraPixels view = OpenCameraPixels(name);
@@ -52,7 +59,6 @@ void CameraLayer::DrawPicture(const LayerDrawContext& context, const CameraLayer
   if (!CameraFrameFits(info.bmiHeader, view.bytes)) return;
   if (!context.canvasBits || !context.canvasLock) return;
   // The placement in canvas pixels, edges rounded to the nearest pixel boundary.
-  const LayerRect placement = camera.Placement;
   const auto edge = [](float fraction, int32_t size) {
     return static_cast<LONG>(std::lround(static_cast<double>(fraction) * size));
   };

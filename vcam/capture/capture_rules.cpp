@@ -13,16 +13,78 @@ int32_t Trunc(double value) { return static_cast<int32_t>(value); }
 
 }  // namespace
 
+namespace {
+
+// Far beyond any screen or picture, and far inside int32_t (two of them still add up inside it): a fraction times a side is
+// clamped here before it becomes a pixel count, so no product can overflow.
+constexpr double kPixelLimit = 1 << 29;
+
+double ClampPixels(double value) {
+  if (!(value == value)) return 0;  // NaN
+  return std::clamp(value, -kPixelLimit, kPixelLimit);
+}
+
+int32_t Pixels(double value) { return Trunc(ClampPixels(value)); }
+
+// One axis of a screen copy: the region [start, start + length) on a screen of SIDE pixels,
+// drawn at [at, at + size) on the canvas. Narrows the region to the part on the screen and
+// the canvas span to the part that region is drawn on.
+struct Span {
+  int32_t start, length, at, size;
+};
+
+Span ClipToScreen(Span span, int32_t side) {
+  const int32_t first = std::clamp(span.start, 0, std::max(side, 0));
+  const auto last = int32_t(std::min<int64_t>(int64_t(span.start) + span.length, side));
+  if (span.length <= 0 || last <= first) return {first, 0, span.at, 0};
+  const auto canvasOffset = [&](int32_t screenPixel) {
+    return Pixels(double(screenPixel - span.start) * span.size / span.length);
+  };
+  const int32_t at = span.at + canvasOffset(first);
+  const int32_t end = span.at + canvasOffset(last);
+  return {first, last - first, at, end - at};
+}
+
+}  // namespace
+
 ScreenCopyPlan PlanScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
                               int32_t screenWidth, int32_t screenHeight) {
   const LayerRect& s = record.Source;
   const LayerRect& p = record.Placement;
+  const Span across = ClipToScreen({Pixels(double(screenWidth) * s.Left),
+                                    Pixels(double(s.Width) * screenWidth),
+                                    Pixels(double(width) * p.Left),
+                                    Pixels(double(width) * p.Width)},
+                                   screenWidth);
+  const Span down = ClipToScreen({Pixels(double(screenHeight) * s.Top),
+                                  Pixels(double(s.Height) * screenHeight),
+                                  Pixels(double(height) * p.Top),
+                                  Pixels(double(height) * p.Height)},
+                                 screenHeight);
   ScreenCopyPlan plan{};
-  plan.source = {Trunc(double(screenWidth) * s.Left), Trunc(double(screenHeight) * s.Top)};
-  plan.captureSize = {Trunc(double(s.Width) * screenWidth), Trunc(double(s.Height) * screenHeight)};
-  plan.target = {Trunc(double(width) * p.Left), Trunc(double(height) * p.Top)};
-  plan.targetSize = {Trunc(double(width) * p.Width), Trunc(double(height) * p.Height)};
+  plan.source = {across.start, down.start};
+  plan.captureSize = {across.length, down.length};
+  plan.target = {across.at, down.at};
+  plan.targetSize = {across.size, down.size};
   return plan;
+}
+
+ScreenCopyPlan ClipExactCopy(const ScreenCopyPlan& plan, int32_t width, int32_t height) {
+  ScreenCopyPlan clipped = plan;
+  const int32_t skipX = std::max<int32_t>(0, -plan.target.x);
+  const int32_t skipY = std::max<int32_t>(0, -plan.target.y);
+  clipped.target = {plan.target.x + skipX, plan.target.y + skipY};
+  clipped.source = {plan.source.x + skipX, plan.source.y + skipY};
+  const int64_t right = std::min<int64_t>({int64_t(plan.target.x) + plan.targetSize.cx,
+                                           int64_t(plan.target.x) + plan.captureSize.cx,
+                                           width});
+  const int64_t bottom = std::min<int64_t>({int64_t(plan.target.y) + plan.targetSize.cy,
+                                            int64_t(plan.target.y) + plan.captureSize.cy,
+                                            height});
+  clipped.targetSize = {int32_t(std::max<int64_t>(0, right - clipped.target.x)),
+                        int32_t(std::max<int64_t>(0, bottom - clipped.target.y))};
+  clipped.captureSize = clipped.targetSize;
+  return clipped;
 }
 
 bool CopiesPixelExact(const ScreenLayerInfo& record) {

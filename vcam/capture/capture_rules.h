@@ -15,16 +15,23 @@ namespace vcam {
 
 // --- Screen layers ------------------------------------------------------------------------
 
-// One frame's copy of a screen region: the region's top-left corner on the screen, the
-// capture bitmap's size (the whole region), and the target rectangle on the canvas.
+// One frame's copy of a screen region. Only the part of the region that lies on the screen
+// is captured, so the capture bitmap is never larger than the screen however far the
+// fractions reach; the target is the canvas rectangle that part is drawn on (the whole
+// placement when the region lies on the screen). Products are clamped far inside int32_t.
 struct ScreenCopyPlan {
-  POINT source;       // trunc(SW x source left), trunc(SH x source top)
-  SIZE captureSize;   // trunc(source width x SW) x trunc(source height x SH)
+  POINT source;       // trunc(SW x source left), trunc(SH x source top), moved onto the screen
+  SIZE captureSize;   // trunc(source width x SW) x trunc(source height x SH), on the screen
   POINT target;       // trunc(W x placement left), trunc(H x placement top)
   SIZE targetSize;    // trunc(W x placement width) x trunc(H x placement height)
 };
 ScreenCopyPlan PlanScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
                               int32_t screenWidth, int32_t screenHeight);
+
+// A pixel-for-pixel copy of PLAN narrowed to the canvas (width x height) and to what was
+// captured: target and source move together, and the size is what both can give (capture
+// and target sizes are then equal; zero when nothing is drawn).
+ScreenCopyPlan ClipExactCopy(const ScreenCopyPlan& plan, int32_t width, int32_t height);
 
 // Largest difference between the placement size and the size at adding that still counts
 // as "not resized".

@@ -74,8 +74,11 @@ void ScreenLayer::DrawRegion(const LayerDrawContext& context, HDC screen, bool s
   const ScreenCopyPlan plan = PlanScreenCopy(m_record, context.width, context.height,
                                              context.screenWidth, context.screenHeight);
   if (CopiesPixelExact(m_record)) {
-    BitBlt(context.canvasDc, plan.target.x, plan.target.y, plan.targetSize.cx,
-           plan.targetSize.cy, screen, plan.source.x, plan.source.y, SRCCOPY);
+    const ScreenCopyPlan exact = ClipExactCopy(plan, context.width, context.height);
+    if (exact.targetSize.cx > 0 && exact.targetSize.cy > 0) {
+      BitBlt(context.canvasDc, exact.target.x, exact.target.y, exact.targetSize.cx,
+             exact.targetSize.cy, screen, exact.source.x, exact.source.y, SRCCOPY);
+    }
   } else {
     DrawScaled(context, screen, plan);
   }

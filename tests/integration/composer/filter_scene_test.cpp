@@ -40,7 +40,10 @@ vexlo::LayerRecord Layer(int32_t id, int32_t kind, int32_t visible) {
   layer.Id = id;
   layer.Kind = kind;
   layer.Visible = visible;
+  layer.Screen.Source = {0.0f, 0.0f, 0.25f, 0.25f};
   layer.Screen.Placement = {0.1f, 0.1f, 0.2f, 0.2f};
+  wcscpy(layer.Text.FaceName, L"Arial");
+  layer.Text.FontSize = 20;
   layer.Text.Placement = {0.1f, 0.1f, 0.2f, 0.2f};
   layer.Image.Placement = {0.1f, 0.1f, 0.2f, 0.2f};
   return layer;

@@ -12,6 +12,7 @@
 #include <dshow.h>
 
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "command_channel.h"
@@ -61,6 +62,10 @@ TEST(ComposerStartUp, WithoutGamePixelMemoryOnlyThatStepIsTriedAgain) {
   text.Id = 4;
   text.Kind = 2;
   text.Visible = 1;
+  std::wcscpy(text.Text.FaceName, L"Arial");
+  text.Text.FontSize = 30;
+  text.Text.Placement = {0.1f, 0.8f, 0.5f, 0.1f};
+  text.Image.Placement = {0.5f, 0.5f, 0.25f, 0.25f};
   vexlo::LayerRecord image = text;
   image.Id = 1;
   image.Kind = 1;
@@ -117,6 +122,9 @@ TEST(ComposerStartUp, WithoutGamePixelMemoryOnlyThatStepIsTriedAgain) {
 
   // The one worker answers commands.
   TextLayerInfo record{};
+  std::wcscpy(record.FaceName, L"Arial");
+  record.FontSize = 30;
+  record.Placement = {0.1f, 0.8f, 0.5f, 0.1f};
   int32_t id = -1;
   EXPECT_EQ(channel.SendAdd(LayerCommand::AddText, record, &id), vexlo::SendStatus::Sent);
   EXPECT_EQ(id, 5);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -356,6 +358,21 @@ TEST(CameraLayer, DrawsThePublishedFrameAtTheBlocksPlacement) {
     layer->Draw(canvas.context, false);
     EXPECT_EQ(canvas.Count(0, 0, kW, kH, kBlack), kW * kH);
   }
+
+  SCOPED_TRACE("placements that fail their checks: no picture, no selection frame");
+  block.Header = CameraHeader(kCamW, kCamH);
+  const LayerRect good = block.Placement;
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const LayerRect& hostile : {LayerRect{std::nanf(""), 0.25f, 0.5f, 0.5f},
+                                   LayerRect{0.25f, 0.25f, inf, 0.5f},
+                                   LayerRect{0.f, 0.f, 18.f, 0.01f},
+                                   LayerRect{0.25f, 0.25f, -0.5f, 0.5f}}) {
+    block.Placement = hostile;
+    canvas.Fill(kBlack);
+    layer->Draw(canvas.context, true);
+    EXPECT_EQ(canvas.Count(0, 0, kW, kH, kBlack), kW * kH);
+  }
+  block.Placement = good;
 
   SCOPED_TRACE("the right header again");
   block.Header = CameraHeader(kCamW, kCamH);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "capture_rules.h"
@@ -46,6 +47,69 @@ TEST(ScreenCopyPlan, MapsFractionsOntoScreenAndPicture) {
     EXPECT_EQ(plan.targetSize.cx, c.expected.targetSize.cx);
     EXPECT_EQ(plan.targetSize.cy, c.expected.targetSize.cy);
   }
+}
+
+TEST(ScreenCopyPlan, CapturesOnlyThePartOfTheRegionOnTheScreen) {
+  struct Case {
+    LayerRect source, placement;
+    ScreenCopyPlan expected;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Canvas 1280 x 720, screen 1920 x 1080.
+  const Case cases[] = {
+      // 18 screens wide: 34560 px of which 1920 are on the screen, drawn on 1280 x 1920 /
+      // 34560 = 71.1 px of the canvas; 0.01f x 1080 = 10.8 px tall.
+      {{0.f, 0.f, 18.f, 0.01f}, {0.f, 0.f, 1.f, 1.f}, {{0, 0}, {1920, 10}, {0, 0}, {71, 720}}},
+      // 31 screens tall: 33480 px, 1080 of them drawn on 720 x 1080 / 33480 = 23.2 px.
+      {{0.f, 0.f, 0.01f, 31.f}, {0.f, 0.f, 1.f, 1.f}, {{0, 0}, {19, 1080}, {0, 0}, {1280, 23}}},
+      // Half a screen to the left of it: the right half of the placement shows the left half.
+      {{-0.5f, 0.f, 1.f, 1.f}, {0.f, 0.f, 1.f, 1.f}, {{0, 0}, {960, 1080}, {640, 0}, {640, 720}}},
+      // Wholly past the right edge: nothing is captured.
+      {{2.f, 0.f, 1.f, 1.f}, {0.f, 0.f, 1.f, 1.f}, {{1920, 0}, {0, 1080}, {0, 0}, {0, 720}}},
+      // Infinite and NaN fractions give at most the screen, never an overflowing product.
+      {{0.f, 0.f, inf, 1.f}, {0.f, 0.f, 1.f, 1.f}, {{0, 0}, {1920, 1080}, {0, 0}, {0, 720}}},
+      {{nan, 0.f, nan, 1.f}, {0.f, 0.f, 1.f, 1.f}, {{0, 0}, {0, 1080}, {0, 0}, {0, 720}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.source.Left << ", " << c.source.Top << ", "
+                                    << c.source.Width << " x " << c.source.Height);
+    const ScreenCopyPlan plan = PlanScreenCopy(Record(c.source, c.placement), 1280, 720, 1920, 1080);
+    EXPECT_EQ(plan.source.x, c.expected.source.x);
+    EXPECT_EQ(plan.source.y, c.expected.source.y);
+    EXPECT_EQ(plan.captureSize.cx, c.expected.captureSize.cx);
+    EXPECT_EQ(plan.captureSize.cy, c.expected.captureSize.cy);
+    EXPECT_EQ(plan.target.x, c.expected.target.x);
+    EXPECT_EQ(plan.target.y, c.expected.target.y);
+    EXPECT_EQ(plan.targetSize.cx, c.expected.targetSize.cx);
+    EXPECT_EQ(plan.targetSize.cy, c.expected.targetSize.cy);
+    EXPECT_LE(plan.captureSize.cx, 1920);
+    EXPECT_LE(plan.captureSize.cy, 1080);
+  }
+}
+
+TEST(ScreenCopyPlan, PixelExactCopiesAreClippedToTheCanvasAndTheCapture) {
+  ScreenCopyPlan plan{{50, 60}, {100, 100}, {-10, 5}, {100, 100}};
+  ScreenCopyPlan exact = ClipExactCopy(plan, 80, 80);
+  EXPECT_EQ(exact.target.x, 0);
+  EXPECT_EQ(exact.target.y, 5);
+  EXPECT_EQ(exact.source.x, 60);
+  EXPECT_EQ(exact.source.y, 60);
+  EXPECT_EQ(exact.targetSize.cx, 80);
+  EXPECT_EQ(exact.targetSize.cy, 75);
+  EXPECT_EQ(exact.captureSize.cx, 80);
+  EXPECT_EQ(exact.captureSize.cy, 75);
+
+  // A target larger than its capture copies only what was captured.
+  plan = {{0, 0}, {30, 20}, {10, 10}, {500, 500}};
+  exact = ClipExactCopy(plan, 640, 360);
+  EXPECT_EQ(exact.targetSize.cx, 30);
+  EXPECT_EQ(exact.targetSize.cy, 20);
+
+  // Wholly off the canvas: nothing.
+  plan = {{0, 0}, {100, 100}, {700, 0}, {100, 100}};
+  exact = ClipExactCopy(plan, 640, 360);
+  EXPECT_EQ(exact.targetSize.cx, 0);
 }
 
 TEST(ScreenCopyPlan, PixelExactOnlyAtTheSizeOfAddingAndUnscaled) {

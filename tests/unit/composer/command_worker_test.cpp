@@ -39,7 +39,7 @@ class CommandWorkerTest : public testing::Test {
   }
 
   int32_t AddText(SendStatus expected = SendStatus::Sent) {
-    TextLayerInfo record{};
+    TextLayerInfo record = DrawableText();
     int32_t id = -1;
     const SendStatus status = vexlo::CommandSender().SendAdd(LayerCommand::AddText, record, &id);
     EXPECT_EQ(status, expected) << vexlo::ToString(status);
@@ -84,7 +84,7 @@ struct AddResult {
 
 DWORD WINAPI SendOneAdd(void* parameter) {
   auto* result = static_cast<AddResult*>(parameter);
-  TextLayerInfo record{};
+  TextLayerInfo record = DrawableText();
   result->status = vexlo::CommandSender(30000).SendAdd(LayerCommand::AddText, record, &result->id);
   return 0;
 }

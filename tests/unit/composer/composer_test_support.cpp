@@ -1,5 +1,7 @@
 #include "composer_test_support.h"
 
+#include <cwchar>
+
 namespace composertest {
 
 namespace {
@@ -28,6 +30,27 @@ bool HeldByThisThread(HANDLE mutex) {
   GetExitCodeThread(thread, &code);
   CloseHandle(thread);
   return code == 1;
+}
+
+TextLayerInfo DrawableText() {
+  TextLayerInfo record{};
+  std::wcscpy(record.FaceName, L"Arial");
+  record.FontSize = 30;
+  record.Placement = {0.1f, 0.8f, 0.5f, 0.1f};
+  return record;
+}
+
+ImageLayerInfo DrawableImage() {
+  ImageLayerInfo record{};
+  record.Placement = {0.5f, 0.5f, 0.25f, 0.25f};
+  return record;
+}
+
+ScreenLayerInfo DrawableScreen() {
+  ScreenLayerInfo record{};
+  record.Source = {0.0f, 0.0f, 0.5f, 0.5f};
+  record.Placement = {0.0f, 0.0f, 0.5f, 0.5f};
+  return record;
 }
 
 vcam::LayerMakers StandInMakers(Journal& journal) {

@@ -58,6 +58,12 @@ class StandInLayer : public vcam::LayerContent {
 // Makers whose layers are named by kind letter and the id the record carries when made.
 vcam::LayerMakers StandInMakers(Journal& journal);
 
+// Records of each kind that pass the scene's checks: a placement within the picture, a
+// font size and a face name.
+TextLayerInfo DrawableText();
+ImageLayerInfo DrawableImage();
+ScreenLayerInfo DrawableScreen();
+
 // Ids of the scene, front (top) first.
 std::vector<int32_t> Ids(const vcam::Scene& scene);
 // Names of the layers' contents, front first ("-" for a layer without content).

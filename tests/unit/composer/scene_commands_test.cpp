@@ -1,12 +1,16 @@
-// The scene's commands (Parts 1.1 and 4.3) with stand-in layers: ids and stacking, the
+// The scene's commands with stand-in layers: ids and stacking, the
 // update, visibility and selection commands, and the drawing locks each step takes.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cwchar>
+#include <limits>
+
 #include "composer_test_support.h"
 #include "filter_scene.h"
+#include "layer_checks.h"
 
 using namespace composertest;
 using vcam::Scene;
@@ -38,16 +42,16 @@ class SceneCommands : public testing::Test {
   }
 
   std::optional<int32_t> AddText() {
-    TextLayerInfo record{};
+    TextLayerInfo record = DrawableText();
     record.Id = 77;  // the studio sends 0; whatever it sends, the scene gives the id
     return scene_.Apply(Command(LayerCommand::AddText, record));
   }
   std::optional<int32_t> AddImage() {
-    ImageLayerInfo record{};
+    ImageLayerInfo record = DrawableImage();
     return scene_.Apply(Command(LayerCommand::AddImage, record));
   }
   std::optional<int32_t> AddScreen() {
-    ScreenLayerInfo record{};
+    ScreenLayerInfo record = DrawableScreen();
     return scene_.Apply(Command(LayerCommand::AddScreen, record));
   }
   std::optional<int32_t> AddCamera() {
@@ -259,7 +263,7 @@ TEST_F(SceneCommands, UpdatesReachTheLayersWithTheRecordsId) {
 TEST_F(SceneCommands, UpdateTextReachesOnlyATextLayer) {
   AddImage();  // I0
   AddText();   // T1
-  TextLayerInfo text{};
+  TextLayerInfo text = DrawableText();
   std::wcscpy(text.Text, L"hello");
   text.Id = 0;  // an image layer: not a text layer
   scene_.Apply(Command(LayerCommand::UpdateText, text));
@@ -310,6 +314,72 @@ TEST_F(SceneCommands, SnapshotRowsFrontFirst) {
   EXPECT_EQ(all[1].Kind, 0);
   EXPECT_EQ(all[1].Visible, 0);
   EXPECT_EQ(all[1].Selected, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile records refused at the door: no layer is made, no id is given, and the scene
+// takes the next good command as if nothing had come.
+TEST_F(SceneCommands, AddsOfRecordsThatFailTheirChecksAreRefused) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  ScreenLayerInfo screen = DrawableScreen();
+  screen.Source = {0.f, 0.f, 18.f, 0.01f};
+  screen.Scaled = 1;
+  EXPECT_FALSE(scene_.Apply(Command(LayerCommand::AddScreen, screen)));
+  screen = DrawableScreen();
+  screen.Placement.Left = nan;
+  EXPECT_FALSE(scene_.Apply(Command(LayerCommand::AddScreen, screen)));
+  ImageLayerInfo image = DrawableImage();
+  std::wmemset(image.Path, L'p', kMaxPathChars);
+  EXPECT_FALSE(scene_.Apply(Command(LayerCommand::AddImage, image)));
+  TextLayerInfo text = DrawableText();
+  text.FontSize = 0;
+  EXPECT_FALSE(scene_.Apply(Command(LayerCommand::AddText, text)));
+  EXPECT_TRUE(scene_.Layers().empty());
+  EXPECT_TRUE(journal_.made.empty());
+  EXPECT_EQ(AddText(), 0);
+  EXPECT_EQ(Ids(scene_), (Ints{0}));
+}
+
+TEST_F(SceneCommands, UpdatesThatFailTheirChecksLeaveTheLayerAsItWas) {
+  AddScreen();  // S0
+  AddImage();   // I1
+  AddText();    // T2
+  ScreenLayerInfo screen = DrawableScreen();
+  screen.Id = 0;
+  screen.Placement.Width = std::numeric_limits<float>::infinity();
+  scene_.Apply(Command(LayerCommand::UpdateScreen, screen));
+  ImageLayerInfo image = DrawableImage();
+  image.Id = 1;
+  image.Placement.Height = -0.5f;
+  scene_.Apply(Command(LayerCommand::UpdateImage, image));
+  TextLayerInfo text = DrawableText();
+  text.Id = 2;
+  std::wmemset(text.FaceName, L'F', 40);
+  scene_.Apply(Command(LayerCommand::UpdateText, text));
+  EXPECT_TRUE(journal_.placements.empty());
+  EXPECT_TRUE(journal_.textUpdates.empty());
+  // The same updates with good records reach the layers.
+  screen.Placement = {0.1f, 0.1f, 0.2f, 0.2f};
+  scene_.Apply(Command(LayerCommand::UpdateScreen, screen));
+  EXPECT_EQ(journal_.placements.size(), 1u);
+}
+
+TEST_F(SceneCommands, TheSceneHoldsAtMostTheLargestNumberOfLayers) {
+  for (size_t i = 0; i < kMaxSceneLayers; ++i) {
+    ASSERT_EQ(AddText(), static_cast<int32_t>(i));
+  }
+  EXPECT_FALSE(AddText());
+  EXPECT_FALSE(AddImage());
+  EXPECT_FALSE(AddScreen());
+  EXPECT_FALSE(AddCamera());
+  EXPECT_EQ(scene_.Layers().size(), kMaxSceneLayers);
+  EXPECT_EQ(journal_.made.size(), kMaxSceneLayers);
+  // Room again after a remove.
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Text, 5));
+  EXPECT_EQ(AddImage(), static_cast<int32_t>(kMaxSceneLayers));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "profile_format.h"
 #include "profile_test_support.h"
 #include "filter_scene.h"
+#include "layer_checks.h"
 #include "scoped_handle.h"
 
 using namespace composertest;
@@ -92,7 +94,7 @@ TEST_F(SceneProfile, TheLastEntryEndsOnTopWithTheFilesIdsAndVisibleFlags) {
   }
   EXPECT_EQ(visible, (Ints{1, 0, 1}));
   // The next added layer follows the top one.
-  EXPECT_EQ(scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{})), 10);
+  EXPECT_EQ(scene_.Apply(Command(LayerCommand::AddText, DrawableText())), 10);
 }
 
 TEST_F(SceneProfile, ScreenRecordsArePreparedAsTheFilterTakesThem) {
@@ -157,8 +159,8 @@ TEST_F(SceneProfile, AMissingFileAddsNothing) {
 }
 
 TEST_F(SceneProfile, LoadProfileReplacesTheSceneAndKeepsThePath) {
-  scene_.Apply(Command(LayerCommand::AddImage, ImageLayerInfo{}));
-  scene_.Apply(Command(LayerCommand::AddImage, ImageLayerInfo{}));
+  scene_.Apply(Command(LayerCommand::AddImage, DrawableImage()));
+  scene_.Apply(Command(LayerCommand::AddImage, DrawableImage()));
   const std::wstring path = Write(L"load.pro", {TextLayer(5, L"x")});
   LoadProfileArgs args{};
   std::wcscpy(args.Path, path.c_str());
@@ -169,7 +171,7 @@ TEST_F(SceneProfile, LoadProfileReplacesTheSceneAndKeepsThePath) {
 }
 
 TEST_F(SceneProfile, LoadProfileOfAMissingFileLeavesAnEmptyScene) {
-  scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));
+  scene_.Apply(Command(LayerCommand::AddText, DrawableText()));
   LoadProfileArgs args{};
   std::wcscpy(args.Path, folder_.File(L"gone.pro").c_str());
   scene_.Apply(Command(LayerCommand::LoadProfile, args));
@@ -250,7 +252,7 @@ ModifyLayerInfo LoadProfileCommand(const std::wstring& path) {
 }
 
 TEST_F(SceneProfile, LoadProfileWaitsForFmeLoadAndChangesTheSceneOnlyAfterIt) {
-  scene_.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));  // T0
+  scene_.Apply(Command(LayerCommand::AddText, DrawableText()));  // T0
   const std::wstring path = Write(L"wait.pro", {ImageLayer(3, L"C:\\x.png")});
   HolderThread holder(fmeLoad_);
   ASSERT_TRUE(holder.Taken());
@@ -276,7 +278,7 @@ TEST_F(SceneProfile, LoadProfileGivesUpAfterItsBoundAndLeavesTheSceneAsItWas) {
   services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
   services.fmeLoadBound = std::chrono::milliseconds(200);
   scene.SetServices(std::move(services));
-  scene.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));  // T0
+  scene.Apply(Command(LayerCommand::AddText, DrawableText()));  // T0
   const std::wstring path = Write(L"late.pro", {ImageLayer(3, L"C:\\x.png")});
 
   {
@@ -290,7 +292,7 @@ TEST_F(SceneProfile, LoadProfileGivesUpAfterItsBoundAndLeavesTheSceneAsItWas) {
     EXPECT_TRUE(journal.destroyed.empty());
     EXPECT_EQ(std::wstring(scene.ProfilePath()), L"profile.pro");
     // The scene goes on taking commands.
-    scene.Apply(Command(LayerCommand::AddText, TextLayerInfo{}));
+    scene.Apply(Command(LayerCommand::AddText, DrawableText()));
     EXPECT_EQ(Ids(scene), (Ints{1, 0}));
   }
 
@@ -299,6 +301,35 @@ TEST_F(SceneProfile, LoadProfileGivesUpAfterItsBoundAndLeavesTheSceneAsItWas) {
   EXPECT_EQ(Names(scene), (Strs{"I3"}));
   EXPECT_EQ(std::wstring(scene.ProfilePath()), path);
   scene.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneProfile, AProfileOfMoreLayersThanTheCapLoadsTheFirstOnesAndStops) {
+  // Topmost first, as the studio keeps them: the file holds ids 0, 1, ... from its start.
+  vexlo::SceneList layers;
+  for (int32_t id = 69; id >= 0; --id) layers.push_back(TextLayer(id, L"many"));
+  const std::wstring path = Write(L"seventy.pro", layers);
+  EXPECT_EQ(scene_.LoadProfileFile(path), static_cast<int>(kMaxSceneLayers));
+  ASSERT_EQ(scene_.Layers().size(), kMaxSceneLayers);
+  EXPECT_EQ(scene_.Layers().front().Id, 63);
+  EXPECT_EQ(scene_.Layers().back().Id, 0);
+}
+
+TEST_F(SceneProfile, EntriesThatFailTheirChecksAreSkippedAndTheRestLoad) {
+  vexlo::SceneList layers = {TextLayer(5, L"good"), TextLayer(4, L"no size"),
+                             ScreenLayer(3, std::numeric_limits<float>::quiet_NaN()),
+                             ImageLayer(-7, L"C:\\a.png"), ScreenLayer(1, 0.25f)};
+  layers[1].Text.FontSize = 0;
+  layers[4].Screen.Source = {0.f, 0.f, 18.f, 0.01f};  // the 116-byte crash
+  layers[4].Screen.Scaled = 1;
+  layers.push_back(ImageLayer(0, L"C:\\b.png"));
+  const std::wstring path = Write(L"hostile.pro", layers);
+  EXPECT_EQ(scene_.LoadProfileFile(path), 2);
+  EXPECT_EQ(Ids(scene_), (Ints{5, 0}));
+  EXPECT_TRUE(screens_.empty());
 }
 
 }  // namespace

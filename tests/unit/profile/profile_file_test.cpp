@@ -183,3 +183,26 @@ TEST(ProfileFile, MissingFileReadsNothing) {
   EXPECT_TRUE(scene.Layers.empty());
   EXPECT_TRUE(entries.empty());
 }
+
+TEST(ProfileFile, FilterKeepsAtMostTheEntriesItIsAskedFor) {
+  TempFolder folder;
+  const std::wstring path = folder.File(L"long.pro");
+  // Topmost first: the file holds ids 0 to 69 from its start, a camera record last.
+  SceneList layers = {CameraLayer(70)};
+  for (int32_t id = 69; id >= 0; --id) layers.push_back(TextLayer(id, L"many"));
+  ASSERT_TRUE(WriteProfileFile(path, layers, L"Webcam", PatternedCamera(3)));
+
+  std::vector<ProfileEntry> entries;
+  CameraLayerInfo block{};
+  EXPECT_TRUE(ReadProfileForFilter(path, entries, block, 64));
+  ASSERT_EQ(entries.size(), 64u);
+  EXPECT_EQ(entries.front().Id, 0);
+  EXPECT_EQ(entries.back().Id, 63);
+  // The camera record lay past the kept entries: the block is untouched.
+  EXPECT_EQ(block.Active, 0);
+  EXPECT_EQ(block.Id, 0);
+
+  entries.clear();
+  EXPECT_TRUE(ReadProfileForFilter(path, entries, block));
+  EXPECT_EQ(entries.size(), 71u);
+}
