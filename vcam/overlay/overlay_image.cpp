@@ -46,6 +46,18 @@ std::vector<uint8_t> DecodeOnBlack(Gdiplus::Bitmap& picture, SIZE* size) {
   return pixels;
 }
 
+// A 24-bit bottom-up DIB of SIZE, laid out as the canvas.
+BITMAPINFO CanvasLikeInfo(SIZE size) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = size.cx;
+  info.bmiHeader.biHeight = size.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 }  // namespace
 
 CImageLayer::CImageLayer(const ImageLayerInfo& record)
@@ -66,14 +78,7 @@ CImageLayer::CImageLayer(const ImageLayerInfo& record)
   if (m_fullSize.empty()) return;
   const SIZE prescaled = PrescaledSize(m_placement.Width, m_placement.Height);
   if (prescaled.cx <= 0 || prescaled.cy <= 0) return;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = prescaled.cx;
-  info.bmiHeader.biHeight = prescaled.cy;  // bottom-up, as the canvas
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  auto* bits = static_cast<uint8_t*>(m_prescaled.CreateDib(info));
+  auto* bits = static_cast<uint8_t*>(m_prescaled.CreateDib(CanvasLikeInfo(prescaled)));
   if (!bits) return;
   m_scaler.Draw(FullSize(), CanvasPixels{bits, prescaled.cx, prescaled.cy},
                 RECT{0, 0, prescaled.cx, prescaled.cy});
@@ -107,14 +112,7 @@ void CImageLayer::DrawPixelExact(const LayerDrawContext& context) const {
 bool CImageLayer::MakeScaledCopy(HDC canvas, SIZE size) {
   m_scaled.Reset();
   m_scaledSize = SIZE{0, 0};
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;  // bottom-up, as the canvas
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  auto* bits = static_cast<uint8_t*>(m_scaled.CreateDib(info, canvas));
+  auto* bits = static_cast<uint8_t*>(m_scaled.CreateDib(CanvasLikeInfo(size), canvas));
   if (!bits) return false;
   m_scaler.Draw(FullSize(), CanvasPixels{bits, size.cx, size.cy}, RECT{0, 0, size.cx, size.cy});
   m_scaledSize = size;

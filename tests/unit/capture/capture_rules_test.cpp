@@ -21,6 +21,17 @@ ScreenLayerInfo Record(LayerRect source, LayerRect placement) {
   return record;
 }
 
+void ExpectPlan(const ScreenCopyPlan& plan, const ScreenCopyPlan& expected) {
+  EXPECT_EQ(plan.source.x, expected.source.x);
+  EXPECT_EQ(plan.source.y, expected.source.y);
+  EXPECT_EQ(plan.captureSize.cx, expected.captureSize.cx);
+  EXPECT_EQ(plan.captureSize.cy, expected.captureSize.cy);
+  EXPECT_EQ(plan.target.x, expected.target.x);
+  EXPECT_EQ(plan.target.y, expected.target.y);
+  EXPECT_EQ(plan.targetSize.cx, expected.targetSize.cx);
+  EXPECT_EQ(plan.targetSize.cy, expected.targetSize.cy);
+}
+
 TEST(ScreenCopyPlan, MapsFractionsOntoScreenAndPicture) {
   struct Case {
     LayerRect source, placement;
@@ -38,14 +49,7 @@ TEST(ScreenCopyPlan, MapsFractionsOntoScreenAndPicture) {
   };
   for (const Case& c : cases) {
     const ScreenCopyPlan plan = PlanScreenCopy(Record(c.source, c.placement), c.w, c.h, c.sw, c.sh);
-    EXPECT_EQ(plan.source.x, c.expected.source.x);
-    EXPECT_EQ(plan.source.y, c.expected.source.y);
-    EXPECT_EQ(plan.captureSize.cx, c.expected.captureSize.cx);
-    EXPECT_EQ(plan.captureSize.cy, c.expected.captureSize.cy);
-    EXPECT_EQ(plan.target.x, c.expected.target.x);
-    EXPECT_EQ(plan.target.y, c.expected.target.y);
-    EXPECT_EQ(plan.targetSize.cx, c.expected.targetSize.cx);
-    EXPECT_EQ(plan.targetSize.cy, c.expected.targetSize.cy);
+    ExpectPlan(plan, c.expected);
   }
 }
 
@@ -75,14 +79,7 @@ TEST(ScreenCopyPlan, CapturesOnlyThePartOfTheRegionOnTheScreen) {
     SCOPED_TRACE(testing::Message() << c.source.Left << ", " << c.source.Top << ", "
                                     << c.source.Width << " x " << c.source.Height);
     const ScreenCopyPlan plan = PlanScreenCopy(Record(c.source, c.placement), 1280, 720, 1920, 1080);
-    EXPECT_EQ(plan.source.x, c.expected.source.x);
-    EXPECT_EQ(plan.source.y, c.expected.source.y);
-    EXPECT_EQ(plan.captureSize.cx, c.expected.captureSize.cx);
-    EXPECT_EQ(plan.captureSize.cy, c.expected.captureSize.cy);
-    EXPECT_EQ(plan.target.x, c.expected.target.x);
-    EXPECT_EQ(plan.target.y, c.expected.target.y);
-    EXPECT_EQ(plan.targetSize.cx, c.expected.targetSize.cx);
-    EXPECT_EQ(plan.targetSize.cy, c.expected.targetSize.cy);
+    ExpectPlan(plan, c.expected);
     EXPECT_LE(plan.captureSize.cx, 1920);
     EXPECT_LE(plan.captureSize.cy, 1080);
   }
