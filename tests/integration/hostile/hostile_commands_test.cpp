@@ -40,7 +40,9 @@ class HostileRecords : public testing::Test {
   }
   void StartEmpty() { StartHost(folder_.File(L"no_such_profile.pro")); }
   void TearDown() override {
-    if (host_) EXPECT_EQ(host_->Stop(), 0u) << "vcam_host did not stop cleanly";
+    if (host_) {
+      EXPECT_EQ(host_->Stop(), 0u) << "vcam_host did not stop cleanly";
+    }
     host_.reset();
   }
 
