@@ -46,6 +46,13 @@ bool IsDrawnKind(LayerKind kind) {
          kind == LayerKind::Camera;
 }
 
+// Gives the layer of ID (of any kind) a new placement; no such layer, nothing changes.
+void MoveLayerTo(LayerList& layers, int32_t id, const LayerRect& placement) {
+  for (SceneLayer& layer : layers) {
+    if (layer.Id == id && layer.Content) layer.Content->SetPlacement(placement);
+  }
+}
+
 }  // namespace
 
 // --- Scene ---------------------------------------------------------------------------------
@@ -145,17 +152,13 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
     case LayerCommand::UpdateScreen: {
       const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
       if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
-      for (SceneLayer& layer : m_layers) {
-        if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
-      }
+      MoveLayerTo(m_layers, record.Id, record.Placement);
       return std::nullopt;
     }
     case LayerCommand::UpdateImage: {
       const ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
       if (!Admitted(L"UpdateImage", CheckRect(record.Placement))) return std::nullopt;
-      for (SceneLayer& layer : m_layers) {
-        if (layer.Id == record.Id && layer.Content) layer.Content->SetPlacement(record.Placement);
-      }
+      MoveLayerTo(m_layers, record.Id, record.Placement);
       return std::nullopt;
     }
     case LayerCommand::UpdateText: {
