@@ -20,8 +20,9 @@ set_tests_properties(wine_env_stop PROPERTIES FIXTURES_CLEANUP wine_env)
 # vexlo_add_test(NAME name SOURCES ... [LIBS ...] [LOCKS ...] [DEPENDS targets...])
 #   A GoogleTest program run as one ctest test under Wine, from the bin folder. LOCKS names
 #   the shared resources it touches: "named_objects" for the product's named kernel objects,
-#   "registry" for the product's registry keys and COM registrations; ctest never runs two
-#   tests holding the same lock at once. DEPENDS lists programs and modules the test starts
+#   "registry" for the product's registry keys and COM registrations, "display" for the
+#   shared X screen (tests that read its pixels and tests that show windows on it); ctest
+#   never runs two tests holding the same lock at once. DEPENDS lists programs and modules the test starts
 #   or loads, so they are built with it.
 function(vexlo_add_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LOCKS;DEPENDS" ${ARGN})
