@@ -56,8 +56,17 @@ void CommandWorker::Run() {
   const vexlo::CommandReceiver::Handler handler =
       [this](const ModifyLayerInfo& command) -> std::optional<int32_t> {
     try {
+      // The id an add will get (unless a start-up load comes between: the maker only keeps
+      // it in its copy of the record; the layer takes the id current when it is put in).
+      std::optional<int32_t> nextId;
+      {
+        const std::lock_guard<vexlo::win::OptionalMutexRef> scene(m_sceneLock);
+        nextId = m_scene->NextId();
+      }
+      // Decoding and scaling a picture, or reading a profile, without holding up frames.
+      PreparedCommand prepared = m_scene->Prepare(command, nextId);
       const std::lock_guard<vexlo::win::OptionalMutexRef> scene(m_sceneLock);
-      return m_scene->Apply(command);
+      return m_scene->Apply(command, std::move(prepared));
     } catch (...) {
       // Out of memory in a layer's making, or a failed wait: the command is lost, the
       // worker goes on with the next one, and the debug output says which was lost.

@@ -69,7 +69,7 @@ void Scene::SetProfilePath(const wchar_t* path) {
   for (size_t i = 0; i + 1 < kProfilePathChars && path[i]; ++i) m_profilePath[i] = path[i];
 }
 
-std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) {
+std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) const {
   const LayerMakers& makers = m_services.makers;
   switch (kind) {
     case LayerKind::Screen:
@@ -88,14 +88,16 @@ std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) {
   return nullptr;
 }
 
-int32_t Scene::AddLayer(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
-                        int32_t visible) {
+int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
+                      int32_t visible) {
   SceneLayer layer;
   layer.Id = id;
   layer.Visible = visible;
   layer.Selected = 0;
   layer.Kind = kind;
   layer.Content = std::move(content);
+  std::unique_lock<OptionalMutexRef> canvas(m_services.canvasLock, std::defer_lock);
+  if (kind == LayerKind::Image) canvas.lock();
   m_layers.push_front(std::move(layer));
   return id;
 }
@@ -119,36 +121,71 @@ bool Scene::HasRoom(const wchar_t* what) const {
   return false;
 }
 
-std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
+std::optional<int32_t> Scene::NextId() const {
+  if (m_layers.size() >= kMaxSceneLayers) return std::nullopt;
+  return vexlo::NextLayerId(m_layers);
+}
+
+PreparedCommand Scene::Prepare(const ModifyLayerInfo& command,
+                               std::optional<int32_t> newId) const {
+  PreparedCommand prepared;
+  const bool add = command.Command == LayerCommand::AddText ||
+                   command.Command == LayerCommand::AddImage ||
+                   command.Command == LayerCommand::AddScreen ||
+                   command.Command == LayerCommand::AddCamera;
+  if (add && !newId) return prepared;  // the scene is full: Apply refuses it
   switch (command.Command) {
     case LayerCommand::AddText: {
       TextLayerInfo record = RecordOf<TextLayerInfo>(command);
-      if (!Admitted(L"AddText", CheckTextRecord(record)) || !HasRoom(L"AddText"))
-        return std::nullopt;
-      record.Id = vexlo::NextLayerId(m_layers);
-      return AddLayer(LayerKind::Text, Make(LayerKind::Text, &record), record.Id, 1);
+      prepared.admitted = Admitted(L"AddText", CheckTextRecord(record));
+      record.Id = *newId;
+      if (prepared.admitted) prepared.content = Make(LayerKind::Text, &record);
+      break;
     }
     case LayerCommand::AddImage: {
       ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
-      if (!Admitted(L"AddImage", CheckImageRecord(record)) || !HasRoom(L"AddImage"))
-        return std::nullopt;
-      record.Id = vexlo::NextLayerId(m_layers);
-      const std::lock_guard<OptionalMutexRef> canvas(m_services.canvasLock);
-      return AddLayer(LayerKind::Image, Make(LayerKind::Image, &record), record.Id, 1);
+      prepared.admitted = Admitted(L"AddImage", CheckImageRecord(record));
+      record.Id = *newId;
+      if (prepared.admitted) prepared.content = Make(LayerKind::Image, &record);
+      break;
     }
     case LayerCommand::AddScreen: {
       ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
-      if (!Admitted(L"AddScreen", CheckScreenRecord(record)) || !HasRoom(L"AddScreen"))
-        return std::nullopt;
-      record.Id = vexlo::NextLayerId(m_layers);
-      return AddLayer(LayerKind::Screen, Make(LayerKind::Screen, &record), record.Id, 1);
+      prepared.admitted = Admitted(L"AddScreen", CheckScreenRecord(record));
+      record.Id = *newId;
+      if (prepared.admitted) prepared.content = Make(LayerKind::Screen, &record);
+      break;
     }
-    case LayerCommand::AddCamera: {
+    case LayerCommand::AddCamera:
       // The camera's data is the shared camera block, not the copy in the command.
-      if (!HasRoom(L"AddCamera")) return std::nullopt;
-      const int32_t id = vexlo::NextLayerId(m_layers);
-      return AddLayer(LayerKind::Camera, Make(LayerKind::Camera, nullptr), id, 1);
-    }
+      prepared.admitted = true;
+      prepared.content = Make(LayerKind::Camera, nullptr);
+      break;
+    case LayerCommand::LoadProfile:
+      PrepareLoadProfile(RecordOf<LoadProfileArgs>(command), prepared);
+      break;
+    default:
+      break;
+  }
+  return prepared;
+}
+
+std::optional<int32_t> Scene::InsertAdded(const wchar_t* what, LayerKind kind,
+                                          PreparedCommand& prepared) {
+  if (!HasRoom(what) || !prepared.admitted) return std::nullopt;
+  return Insert(kind, std::move(prepared.content), vexlo::NextLayerId(m_layers), 1);
+}
+
+std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
+  return Apply(command, Prepare(command, NextId()));
+}
+
+std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedCommand prepared) {
+  switch (command.Command) {
+    case LayerCommand::AddText: return InsertAdded(L"AddText", LayerKind::Text, prepared);
+    case LayerCommand::AddImage: return InsertAdded(L"AddImage", LayerKind::Image, prepared);
+    case LayerCommand::AddScreen: return InsertAdded(L"AddScreen", LayerKind::Screen, prepared);
+    case LayerCommand::AddCamera: return InsertAdded(L"AddCamera", LayerKind::Camera, prepared);
     case LayerCommand::UpdateScreen: {
       const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
       if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
@@ -189,7 +226,7 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
     }
     case LayerCommand::ClearLayers: RemoveAll(); return std::nullopt;
     case LayerCommand::LoadProfile:
-      LoadProfileCommand(RecordOf<LoadProfileArgs>(command));
+      ApplyLoadProfile(RecordOf<LoadProfileArgs>(command), prepared);
       return std::nullopt;
     case LayerCommand::SetVisible: {
       const SetVisibleRequest shown = DecodeSetVisible(RecordOf<LayerCommandArgs>(command));
@@ -218,23 +255,37 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
   return std::nullopt;  // any other code: nothing
 }
 
-bool Scene::LoadProfileCommand(const LoadProfileArgs& args) {
-  // The studio holds "FME LOAD" from before it writes the file until after it has sent
-  // this command: taking it here means the file is complete. The wait is bounded, for it
-  // runs under SceneLock and every frame waits for that: a studio that never lets go (hung,
-  // or stopped in a debugger) costs one late profile, not a frozen camera. Giving up leaves
-  // the scene and its profile path as they were.
-  std::unique_lock<OptionalMutexRef> fmeLoad(m_services.fmeLoad, std::defer_lock);
-  if (!fmeLoad.try_lock_for(m_services.fmeLoadBound)) return false;
-  RemoveAll();
-  // At most 261 characters and the terminating zero; the command's field holds 260, so a
-  // path that fills it is cut at its 260th character.
-  wchar_t path[kProfilePathChars] = {};
+namespace {
+
+// At most 261 characters and the terminating zero; the command's field holds 260, so a path
+// that fills it is cut at its 260th character.
+std::wstring ProfilePathOf(const LoadProfileArgs& args) {
+  std::wstring path;
   for (size_t i = 0; i < kMaxPathChars && i + 1 < kProfilePathChars && args.Path[i]; ++i)
-    path[i] = args.Path[i];
-  SetProfilePath(path);
-  LoadProfileFile(m_profilePath);
+    path += args.Path[i];
+  return path;
+}
+
+}  // namespace
+
+bool Scene::PrepareLoadProfile(const LoadProfileArgs& args, PreparedCommand& prepared) const {
+  // The studio holds "FME LOAD" from before it writes the file until after it has sent
+  // this command: having it here means the file is complete. The wait is bounded: a studio
+  // that never lets go (hung, or stopped in a debugger) costs one late profile, not a stuck
+  // command worker. Giving up leaves the scene and its profile path as they were.
+  OptionalMutexRef fmeLoadRef = m_services.fmeLoad;  // a reference to the process's mutex
+  std::unique_lock<OptionalMutexRef> fmeLoad(fmeLoadRef, std::defer_lock);
+  if (!fmeLoad.try_lock_for(m_services.fmeLoadBound)) return false;
+  prepared.profileLayers = PrepareProfile(ProfilePathOf(args));
+  prepared.profileRead = true;
   return true;
+}
+
+void Scene::ApplyLoadProfile(const LoadProfileArgs& args, PreparedCommand& prepared) {
+  if (!prepared.profileRead) return;
+  RemoveAll();
+  SetProfilePath(ProfilePathOf(args).c_str());
+  InsertProfile(prepared.profileLayers);
 }
 
 const char* Scene::CheckEntry(const vexlo::ProfileEntry& entry) {
@@ -247,40 +298,57 @@ const char* Scene::CheckEntry(const vexlo::ProfileEntry& entry) {
   }
 }
 
-int Scene::LoadProfileFile(const std::wstring& path) {
+std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const {
   std::vector<vexlo::ProfileEntry> entries;
   CameraLayerInfo scratch{};
   CameraLayerInfo& cameraBlock = m_services.cameraBlock ? *m_services.cameraBlock : scratch;
   // Screen records come back prepared (working fields clear, size at adding = placement
-  // size), camera records are already copied into the camera block, other kinds skipped.
+  // size), camera records are already copied into the camera block, other kinds skipped;
+  // the reading stops at the most layers a scene holds.
   vexlo::ReadProfileForFilter(path, entries, cameraBlock, kMaxSceneLayers);
 
-  int added = 0;
+  std::vector<PreparedLayer> layers;
+  layers.reserve(entries.size());
   for (vexlo::ProfileEntry& entry : entries) {
-    if (!HasRoom(L"a profile's layer")) break;
-    const LayerKind kind = static_cast<LayerKind>(entry.Kind);
+    PreparedLayer layer;
+    layer.kind = static_cast<LayerKind>(entry.Kind);
+    layer.id = entry.Id;
+    layer.visible = entry.Visible;
     if (!Admitted(L"a profile's layer", CheckEntry(entry))) continue;
-    switch (kind) {
+    switch (layer.kind) {
       case LayerKind::Screen:
         entry.Screen.Id = entry.Id;
-        AddLayer(kind, Make(kind, &entry.Screen), entry.Id, entry.Visible);
+        layer.content = Make(layer.kind, &entry.Screen);
         break;
-      case LayerKind::Image: {
+      case LayerKind::Image:
         entry.Image.Id = entry.Id;
-        const std::lock_guard<OptionalMutexRef> canvas(m_services.canvasLock);
-        AddLayer(kind, Make(kind, &entry.Image), entry.Id, entry.Visible);
+        layer.content = Make(layer.kind, &entry.Image);
         break;
-      }
       case LayerKind::Text:
         entry.Text.Id = entry.Id;
-        AddLayer(kind, Make(kind, &entry.Text), entry.Id, entry.Visible);
+        layer.content = Make(layer.kind, &entry.Text);
         break;
-      case LayerKind::Camera: AddLayer(kind, Make(kind, nullptr), entry.Id, entry.Visible); break;
+      case LayerKind::Camera: layer.content = Make(layer.kind, nullptr); break;
       default: continue;
     }
+    layers.push_back(std::move(layer));
+  }
+  return layers;
+}
+
+int Scene::InsertProfile(std::vector<PreparedLayer>& layers) {
+  int added = 0;
+  for (PreparedLayer& layer : layers) {
+    if (!HasRoom(L"a profile's layer")) break;
+    Insert(layer.kind, std::move(layer.content), layer.id, layer.visible);
     ++added;
   }
   return added;
+}
+
+int Scene::LoadProfileFile(const std::wstring& path) {
+  std::vector<PreparedLayer> layers = PrepareProfile(path);
+  return InsertProfile(layers);
 }
 
 void Scene::Draw(const LayerDrawContext& context) const {

@@ -7,9 +7,13 @@
 // SceneLock held (the command worker for each command, the start-up while it loads the
 // profile, the composer while it walks the layers). Inside, the scene takes the drawing
 // lock each step needs (CaptureLock to remove a screen layer, CanvasLock to add an image
-// layer or remove any other layer) and "FME LOAD" for LoadProfile, waited for at most
-// SceneServices::fmeLoadBound. Lock order: SceneLock, then "FME LOAD", then CaptureLock or
-// CanvasLock; never both of the last two at once.
+// layer or remove any other layer). Lock order: SceneLock, then CaptureLock or CanvasLock;
+// never both of the last two at once.
+//
+// A command runs in two steps. Prepare checks its record and makes what it adds (decoding
+// and scaling a picture, reading a profile file under "FME LOAD", waited for at most
+// SceneServices::fmeLoadBound) without any lock, for that may take longer than a frame;
+// Apply then changes the list under SceneLock, which every frame waits for.
 //
 // The kinds' constructors are handed in (LayerMakers), so that the rules here can be tested
 // with stand-in layers.
@@ -23,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "layer_records.h"
 #include "profile_format.h"
@@ -64,6 +69,26 @@ struct SceneServices {
 inline constexpr size_t kProfilePathChars = 262;
 inline constexpr wchar_t kInitialProfilePath[] = L"profile.pro";
 
+// A layer made from a profile's entry, not yet in the scene.
+struct PreparedLayer {
+  LayerKind kind = LayerKind::Screen;
+  int32_t id = 0;
+  int32_t visible = 0;
+  std::unique_ptr<LayerContent> content;
+};
+
+// What Prepare made for one command.
+struct PreparedCommand {
+  // Adds: the record passed its check, and the new layer's content (null when its kind's
+  // maker gave none: the layer is still added).
+  bool admitted = false;
+  std::unique_ptr<LayerContent> content;
+  // LoadProfile: "FME LOAD" was had, and the file's layers in file order (at most
+  // kMaxSceneLayers, each one checked).
+  bool profileRead = false;
+  std::vector<PreparedLayer> profileLayers;
+};
+
 // One row of a scene snapshot (the test export of the module writes these).
 struct SceneRow {
   int32_t Id;
@@ -82,10 +107,21 @@ class Scene {
   // Set once the process's locks and shared blocks exist (before the first command).
   void SetServices(SceneServices services);
 
-  // Acts on one command of the block. For the four add commands the
-  // result is the new layer's id; every other command gives nothing. Unknown codes and ids
-  // that no layer has change nothing; a LoadProfile that could not have "FME LOAD" within
-  // the bound changes nothing either.
+  // The id the next add gives; none when the scene holds kMaxSceneLayers (under SceneLock).
+  std::optional<int32_t> NextId() const;
+
+  // The first step of a command, without SceneLock: checks an add's record and makes its
+  // content (NEWID is the id it is expected to get, handed to the maker; without one
+  // nothing is made, for the add will be refused), or reads a LoadProfile's file and makes
+  // its layers. Reads nothing of the layer list.
+  PreparedCommand Prepare(const ModifyLayerInfo& command, std::optional<int32_t> newId) const;
+
+  // Acts on one command of the block, with what Prepare made for it. For the four add
+  // commands the result is the new layer's id; every other command gives nothing. Unknown
+  // codes and ids that no layer has change nothing; a LoadProfile that could not have
+  // "FME LOAD" within the bound changes nothing either.
+  std::optional<int32_t> Apply(const ModifyLayerInfo& command, PreparedCommand prepared);
+  // Both steps in one, for a caller that holds SceneLock throughout.
   std::optional<int32_t> Apply(const ModifyLayerInfo& command);
 
   // Reads a profile file and puts each layer it holds at the front, with the file's id and
@@ -111,11 +147,20 @@ class Scene {
   size_t Snapshot(SceneRow* rows, size_t capacity) const;
 
  private:
-  int32_t AddLayer(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
-                   int32_t visible);
-  std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record);
+  std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record) const;
+  // Puts a made layer at the front (an image layer under CanvasLock).
+  int32_t Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
+                 int32_t visible);
+  // An add's new layer, with the next id, when the scene has room and the record passed.
+  std::optional<int32_t> InsertAdded(const wchar_t* what, LayerKind kind,
+                                     PreparedCommand& prepared);
   void RemoveAt(LayerList::iterator it);
-  bool LoadProfileCommand(const LoadProfileArgs& args);
+  // Reads the file at PATH and makes its layers (no lock).
+  std::vector<PreparedLayer> PrepareProfile(const std::wstring& path) const;
+  // Puts a profile's layers at the front in file order; returns how many entered.
+  int InsertProfile(std::vector<PreparedLayer>& layers);
+  bool PrepareLoadProfile(const LoadProfileArgs& args, PreparedCommand& prepared) const;
+  void ApplyLoadProfile(const LoadProfileArgs& args, PreparedCommand& prepared);
   // False, with the reason in the debug output, when the scene holds kMaxSceneLayers already.
   bool HasRoom(const wchar_t* what) const;
   // The checks of a profile's layer, by its kind; null when it may enter the scene.

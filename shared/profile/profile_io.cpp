@@ -30,7 +30,8 @@ LayerRecord RecordFromEntry(const ProfileEntry& entry) {
   return layer;
 }
 
-// Calls TAKE for each entry of the open file, in file order; false on a failed read.
+// Calls TAKE for each entry of the open file, in file order, until it returns false (the
+// reading then stops there); false on a failed read.
 template <class Take>
 bool ReadEntries(HANDLE file, Take take) {
   ProfileFileReader reader(file);
@@ -39,7 +40,7 @@ bool ReadEntries(HANDLE file, Take take) {
   ProfileEntry entry;
   for (uint32_t i = 0; i < count; ++i) {
     if (!ReadProfileEntry(reader, entry)) return false;
-    take(entry);
+    if (!take(entry)) break;
   }
   return true;
 }
@@ -79,6 +80,7 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
         cameraBlock = entry.Camera;
       }
       fileOrder.push_back(RecordFromEntry(entry));
+      return true;
     });
     // Each entry goes to the front, so the file's last entry ends on top; done in one step
     // so a long damaged file costs no more than its length.
@@ -96,7 +98,7 @@ bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& e
     FileHandle file(OpenForReading(path, ProfileAccess::Read));
     if (!file) return false;
     return ReadEntries(file.Get(), [&](ProfileEntry& entry) {
-      if (entries.size() >= maxEntries) return;
+      if (entries.size() >= maxEntries) return false;
       switch (static_cast<LayerKind>(entry.Kind)) {
         case LayerKind::Screen:
           PrepareLoadedScreenRecord(entry.Screen);
@@ -109,9 +111,10 @@ bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& e
         case LayerKind::Text:
           break;
         default:
-          return;
+          return true;
       }
       entries.push_back(entry);
+      return entries.size() < maxEntries;
     });
   } catch (const std::bad_alloc&) {
     return false;

@@ -26,9 +26,9 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
 // The filter's reader. ENTRIES receives the layers to add, in file order (the filter puts
 // each at the front): screen records prepared as a filter takes them, camera names dropped,
 // entries of unknown kinds skipped. Each camera record is copied to CAMERABLOCK as it is
-// read. A failed read ends the reading with false; the entries read so far stay. At most
-// MAXENTRIES entries are kept (and camera records copied); the rest of the file is only
-// read through, so a file of any length costs no more memory than a full scene.
+// read. A failed read ends the reading with false; the entries read so far stay. The
+// reading stops once MAXENTRIES entries are kept, so a file of any length costs no more
+// time or memory than a full scene; camera records after that point are not copied.
 bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& entries,
                           CameraLayerInfo& cameraBlock,
                           size_t maxEntries = SIZE_MAX) noexcept;

@@ -21,11 +21,20 @@ if python3 "$here/picture_check.py" "$work/before.rgb" 1920 1080 300 200 32 0.5 
 fi
 
 wine_run ./FlashMediaLiveEncoder.exe --device "$camera_name" --size 1920x1080 --fps 25 \
-  --seconds 8 --preview on --save-frame none --out "$name" &
+  --seconds 12 --preview on --save-frame none --out "$name" &
 encoder=$!
-sleep 5
-import -window root -depth 8 "rgb:$work/shot.rgb"
+# The window comes up once the graph runs, later on a loaded machine: look again each second
+# while the encoder stand-in still runs.
+shown=no
+sleep 3
+for attempt in 1 2 3 4 5 6 7; do
+  import -window root -depth 8 "rgb:$work/shot.rgb"
+  if python3 "$here/picture_check.py" "$work/shot.rgb" 1920 1080 300 200 32 0.99 >"$work/check.txt"; then
+    shown=yes
+    break
+  fi
+  sleep 1
+done
 wait "$encoder" || fail "the encoder stand-in exited with $?"
-python3 "$here/picture_check.py" "$work/shot.rgb" 1920 1080 300 200 32 0.99 \
-  || fail "the screen does not show the camera's picture"
+[ "$shown" = yes ] || { cat "$work/check.txt"; fail "the screen does not show the camera's picture"; }
 echo PASS

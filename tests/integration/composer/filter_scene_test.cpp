@@ -244,20 +244,19 @@ TEST_F(FilterScene, LoadProfileWaitsForFmeLoadHeldByTheStudio) {
   const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args);
   EXPECT_EQ(sent, SendStatus::Sent) << vexlo::ToString(sent);
 
-  // While the test holds "FME LOAD" the scene is the old one: either the dump sees it, or
-  // the worker holds the scene lock while it waits for the mutex (-1).
+  // While the test holds "FME LOAD" the scene is the old one, and the worker waits for the
+  // mutex without the scene lock: the scene can still be read (and frames composed).
   const ULONGLONG end = GetTickCount64() + 1500;
-  int busy = 0;
+  int seen = 0;
   while (GetTickCount64() < end) {
     const vcamhost::SceneDump dump = host_->DumpOnce();
-    if (dump.Result == -1) {
-      ++busy;
-    } else {
+    if (dump.Result >= 0) {
+      ++seen;
       EXPECT_EQ(Ids(dump), (Ints{1, 0})) << "the scene changed while FME LOAD was held";
     }
     Sleep(100);
   }
-  EXPECT_GT(busy, 0) << "the worker never waited for FME LOAD";
+  EXPECT_GT(seen, 0) << "the scene could not be read while the worker waited";
   held.unlock();
 
   // The file holds 2, 5, 8 bottom first: its last entry ends on top.

@@ -85,15 +85,6 @@ class FmeLoad : public PictureTest {
   }
   // Asks for the scene until the host's scene lock is busy: its worker is handling a command
   // that waits (LoadProfile waiting for "FME LOAD"). False when that was never seen.
-  bool SeenBusy(DWORD timeoutMs = 10000) {
-    const ULONGLONG end = GetTickCount64() + timeoutMs;
-    while (GetTickCount64() < end) {
-      if (host_->DumpOnce().Result == -1) return true;
-      Sleep(20);
-    }
-    return false;
-  }
-
   NamedMutex fmeLoad_;
 };
 
@@ -140,13 +131,19 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   const ULONGLONG sentAt = GetTickCount64();
   const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args);
   ASSERT_EQ(sent, SendStatus::Sent) << vexlo::ToString(sent);
-  ASSERT_TRUE(SeenBusy()) << "the worker never waited for FME LOAD";
+  // While the worker waits, frames keep coming and the scene can be read: the wait holds
+  // no lock that a frame needs.
+  EXPECT_TRUE(Shows(kMiddle, kBlue));
+  EXPECT_EQ(host_->DumpOnce().Result, 1);
 
-  // It gives up: the scene lock is free again and the scene is the one it had.
-  const vcamhost::SceneDump dump = host_->DumpUntil(
-      [](const vcamhost::SceneDump& d) { return d.Result >= 0; }, 30000);
+  // Commands are handled one at a time: the next one is taken up once the worker gave up
+  // waiting, and the scene is the one it had.
+  const SendStatus next =
+      vexlo::CommandSender(30000).Send(LayerCommand::SetVisible, SetVisibleArgs(0, true));
+  ASSERT_EQ(next, SendStatus::Sent) << vexlo::ToString(next);
   std::printf("LoadProfile gave up about %llu ms after it was sent\n",
               static_cast<unsigned long long>(GetTickCount64() - sentAt));
+  const vcamhost::SceneDump dump = host_->Dump();
   EXPECT_EQ(dump.Result, 1);
   EXPECT_EQ(Ids(dump), (Ints{0}));
 

@@ -95,15 +95,15 @@ DWORD WINAPI StopWorker(void* parameter) {
 }
 
 TEST_F(CommandWorkerTest, StopFinishesTheCommandBeingHandledThenJoins) {
-  // The text maker runs inside the worker's handling, under the scene lock: it says so and
-  // waits until the test lets it go on.
+  // The text maker runs inside the worker's handling, outside the scene lock (a frame can
+  // still be composed meanwhile): it says so and waits until the test lets it go on.
   Gate gate;
   SceneServices services;
   services.makers = StandInMakers(journal_);
   auto text = services.makers.text;
   HANDLE sceneLock = sceneLock_.Get();
   services.makers.text = [&gate, text, sceneLock](const TextLayerInfo& record) {
-    EXPECT_TRUE(HeldByThisThread(sceneLock));
+    EXPECT_FALSE(HeldByThisThread(sceneLock));
     SetEvent(gate.entered.Get());
     WaitForSingleObject(gate.proceed.Get(), 30000);
     return text(record);
@@ -114,6 +114,9 @@ TEST_F(CommandWorkerTest, StopFinishesTheCommandBeingHandledThenJoins) {
   AddResult added;
   UniqueHandle sending(CreateThread(nullptr, 0, SendOneAdd, &added, 0, nullptr));
   ASSERT_EQ(WaitForSingleObject(gate.entered.Get(), 30000), WAIT_OBJECT_0);
+  // While the layer is being made, the composer's side can have the scene lock.
+  ASSERT_EQ(WaitForSingleObject(sceneLock, 5000), WAIT_OBJECT_0);
+  ReleaseMutex(sceneLock);
   // Stop while the worker is inside the command; the command still completes.
   UniqueHandle stopping(CreateThread(nullptr, 0, StopWorker, &worker_, 0, nullptr));
   SetEvent(gate.proceed.Get());

@@ -7,14 +7,18 @@
 
 #include <cwchar>
 #include <limits>
+#include <optional>
 
 #include "composer_test_support.h"
 #include "filter_scene.h"
 #include "layer_checks.h"
+#include "scoped_handle.h"
 
 using namespace composertest;
+using vcam::PreparedCommand;
 using vcam::Scene;
 using vcam::SceneServices;
+using vexlo::win::UniqueHandle;
 using Ints = std::vector<int32_t>;
 using Strs = std::vector<std::string>;
 
@@ -169,7 +173,8 @@ TEST_F(SceneCommands, RemovingAScreenLayerHoldsCaptureLockAndAnyOtherCanvasLock)
   EXPECT_TRUE(scene_.Layers().empty());
 }
 
-TEST_F(SceneCommands, AnImageLayerIsMadeUnderCanvasLock) {
+TEST_F(SceneCommands, LayersAreMadeWithoutDrawingLocksAndAnImageEntersUnderCanvasLock) {
+  // Decoding and scaling a picture must not hold up a frame: the maker runs with no lock.
   std::vector<std::string> held;
   journal_.onMake = [&](const std::string& name) {
     held.push_back(name + (HeldByThisThread(canvasLock_) ? "+canvas" : "") +
@@ -177,7 +182,47 @@ TEST_F(SceneCommands, AnImageLayerIsMadeUnderCanvasLock) {
   };
   AddImage();
   AddText();
-  EXPECT_EQ(held, (Strs{"I0+canvas", "T1"}));
+  EXPECT_EQ(held, (Strs{"I0", "T1"}));
+
+  // Putting the image into the scene waits for CanvasLock (held here by another thread).
+  struct Holder {
+    static DWORD WINAPI Hold(void* p) {
+      auto* holder = static_cast<Holder*>(p);
+      WaitForSingleObject(holder->lock, INFINITE);
+      SetEvent(holder->held.Get());
+      WaitForSingleObject(holder->release.Get(), INFINITE);
+      ReleaseMutex(holder->lock);
+      return 0;
+    }
+    HANDLE lock;
+    UniqueHandle held{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    UniqueHandle release{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  } holder{canvasLock_};
+  UniqueHandle thread(CreateThread(nullptr, 0, &Holder::Hold, &holder, 0, nullptr));
+  ASSERT_TRUE(thread);
+  ASSERT_EQ(WaitForSingleObject(holder.held.Get(), 5000), WAIT_OBJECT_0);
+  ImageLayerInfo image = DrawableImage();
+  PreparedCommand prepared = scene_.Prepare(Command(LayerCommand::AddImage, image), 2);
+  EXPECT_EQ(journal_.made.back(), "I2");  // made while another thread holds CanvasLock
+  struct Insert {
+    static DWORD WINAPI Run(void* p) {
+      auto* insert = static_cast<Insert*>(p);
+      insert->id = insert->scene->Apply(insert->command, std::move(insert->prepared));
+      return 0;
+    }
+    Scene* scene;
+    ModifyLayerInfo command;
+    PreparedCommand prepared;
+    std::optional<int32_t> id;
+  } insert{&scene_, Command(LayerCommand::AddImage, image), std::move(prepared), std::nullopt};
+  UniqueHandle inserting(CreateThread(nullptr, 0, &Insert::Run, &insert, 0, nullptr));
+  ASSERT_TRUE(inserting);
+  EXPECT_EQ(WaitForSingleObject(inserting.Get(), 300), static_cast<DWORD>(WAIT_TIMEOUT));
+  SetEvent(holder.release.Get());
+  ASSERT_EQ(WaitForSingleObject(inserting.Get(), 5000), WAIT_OBJECT_0);
+  WaitForSingleObject(thread.Get(), 5000);
+  EXPECT_EQ(insert.id, std::optional<int32_t>(2));
+  EXPECT_EQ(Names(scene_), (Strs{"I2", "T1", "I0"}));
 }
 
 TEST_F(SceneCommands, ClearLayersRemovesEveryLayerUnderItsLock) {

@@ -138,9 +138,10 @@ TEST_F(SceneProfile, EntriesOfOtherKindsAreSkipped) {
   EXPECT_EQ(Ids(scene_), (Ints{2, 0}));
 }
 
-TEST_F(SceneProfile, ImageLayersAreMadeUnderCanvasLock) {
+TEST_F(SceneProfile, ImageLayersAreMadeWithoutHoldingTheCanvas) {
+  // Decoding a picture must not hold up the frames, which draw under CanvasLock.
   scene_.LoadProfileFile(Write(L"image.pro", {ImageLayer(0, L"C:\\p.bmp")}));
-  EXPECT_EQ(imageMadeUnderCanvasLock_, (std::vector<bool>{true}));
+  EXPECT_EQ(imageMadeUnderCanvasLock_, (std::vector<bool>{false}));
 }
 
 TEST_F(SceneProfile, AFileThatEndsEarlyKeepsTheLayersReadSoFar) {

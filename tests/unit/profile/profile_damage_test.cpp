@@ -145,6 +145,30 @@ TEST(DamagedProfile, AbsurdCountsAndLengthsFailWithoutReadingOn) {
   EXPECT_EQ(scene.CameraName.size(), size_t{kMaxCameraNameChars});
 }
 
+TEST(DamagedProfile, TheFilterStopsReadingOnceItHasALargestScene) {
+  // A count of a thousand, three whole text entries, then the file ends. Reading stops at
+  // the bound the filter gives, so what lies beyond it (here: the damage) is never reached.
+  const std::string text = BytesOf(TextLayer(0, L"kept").Text);
+  std::string bytes = U32(1000);
+  for (uint32_t id = 0; id < 3; ++id) bytes += U32(id) + U32(2) + U32(1) + text;
+  TempFolder folder;
+  const std::wstring path = folder.File(L"thousand.pro");
+  ASSERT_TRUE(WriteBytes(path, bytes));
+  struct Case {
+    size_t maxEntries;
+    bool complete;
+    size_t kept;
+  };
+  for (const Case& c : {Case{2, true, 2}, Case{3, true, 3}, Case{4, false, 3}}) {
+    SCOPED_TRACE(c.maxEntries);
+    std::vector<ProfileEntry> entries;
+    CameraLayerInfo block{};
+    EXPECT_EQ(ReadProfileForFilter(path, entries, block, c.maxEntries), c.complete);
+    ASSERT_EQ(entries.size(), c.kept);
+    EXPECT_EQ(entries.back().Id, static_cast<int32_t>(c.kept - 1));
+  }
+}
+
 TEST(DamagedProfile, ReaderNeverTouchesMoreThanTheFileHolds) {
   TempFolder folder;
   const std::wstring path = folder.File(L"six.pro");
