@@ -186,8 +186,9 @@ xdotool mousemove $(at 242 660) mousemove $(at 242 640) mousemove $(at 242 623) 
 wait_for "^layer-moved"
 grep "^layer-moved" "$log" | tail -1 | grep -q "^layer-moved 3 0 after=0$" \
   || fail "the drop did not report target 3 and row 0 (ids from before the move)"
+before=$(count "^rows ")
 xdotool mousemove $(at 461 58) click 1            # the probe logs the rows
-wait_for "^rows " 1
+wait_for "^rows " "$before"
 grep "^rows " "$log" | tail -1 | grep -q "^rows 3:Screen:1:[01] 2:Camera:0:[01] 1:Text:1:[01] 0:Image:1:[01]$" \
   || fail "the rows after the move: $(grep '^rows ' "$log" | tail -1)"
 for left in 3 2 1 0; do
