@@ -295,10 +295,7 @@ void CImageScrollList::FinishRowDrag() {
   ::SendMessageW(m_hOwner, UM_LAYER_MOVED, static_cast<WPARAM>(targetId), static_cast<LPARAM>(sourceId));
   // The owner may have changed the rows meanwhile: move by ids in the scene as it is now.
   m_working = *m_pScene;
-  if (!vexlo::MoveLayer(m_working, targetId, sourceId, target.afterLast)) return;
-  for (size_t i = 0; i < m_working.size(); ++i) {
-    m_working[i].Row.Top = m_layout.RowPitch() * static_cast<float>(i);
-  }
+  if (!skin::MoveLayerRow(m_working, targetId, sourceId, target.afterLast, m_layout.RowPitch())) return;
   *m_pScene = m_working;
 }
 

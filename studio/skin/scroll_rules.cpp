@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layer_stacking.h"
+
 namespace skin {
 
 ScrollListLayout ComputeScrollListLayout(const ScrollListParts& parts) {
@@ -80,6 +82,12 @@ float DropMarkerContentY(const ScrollListLayout& layout, int rowCount, const Dro
   if (!target.Valid() || rowCount <= 0) return 0.0f;
   if (target.afterLast) return RowRect(layout, rowCount - 1).Bottom();
   return RowRect(layout, target.index).y;
+}
+
+bool MoveLayerRow(vexlo::SceneList& rows, int targetId, int movedId, bool afterLast, float rowPitch) {
+  if (!vexlo::MoveLayer(rows, targetId, movedId, afterLast)) return false;
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].Row.Top = rowPitch * static_cast<float>(i);
+  return true;
 }
 
 int ClampThumbDelta(const ThumbTrack& track, int offset, int delta) {

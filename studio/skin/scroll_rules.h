@@ -3,6 +3,8 @@
 // it directly: geometry, thumb travel, scroll steps, row and eye-icon hit tests, the drop
 // target of a dragged row.
 
+#include "scene_records.h"
+
 namespace skin {
 
 // A rectangle in floats; the hit test counts all four edges as inside.
@@ -63,6 +65,11 @@ struct DropTarget {
 DropTarget FindDropTarget(const ScrollListLayout& layout, int rowCount, float contentX, float contentY);
 // Content y of the drop marker: the target row's top, or the last row's bottom.
 float DropMarkerContentY(const ScrollListLayout& layout, int rowCount, const DropTarget& target);
+
+// Moves the row movedId before the row targetId, or below the last row, then renumbers from
+// the top (count - 1 down to 0) and puts each row at its place in the content. An id no row
+// has changes nothing (false).
+bool MoveLayerRow(vexlo::SceneList& rows, int targetId, int movedId, bool afterLast, float rowPitch);
 
 // The windowed scroll thumb on a vertical track (dialog client coordinates).
 struct ThumbTrack {

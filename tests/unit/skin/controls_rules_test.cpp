@@ -336,3 +336,45 @@ TEST(EditClipboard, PasteKeepsTheCaretAndDropsControlCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+vexlo::SceneList RowsNamed(const std::vector<std::wstring>& names) {
+  vexlo::SceneList rows;
+  int id = static_cast<int>(names.size());
+  for (const auto& name : names) {
+    vexlo::LayerRecord row;
+    row.Id = --id;
+    row.Label = name;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ScrollListDrop, MovesBeforeTheTargetOrToTheEndAndRenumbersFromTheTop) {
+  struct Case {
+    int target, moved;
+    bool afterLast, moves;
+    std::vector<std::wstring> after;
+  } const cases[] = {
+      {3, 0, false, true, {L"d", L"a", L"b", L"c"}},   // the bottom row onto the top row
+      {1, 3, false, true, {L"b", L"a", L"c", L"d"}},   // the top row before the third
+      {0, 3, true, true, {L"b", L"c", L"d", L"a"}},    // below the last row
+      {2, 2, false, true, {L"a", L"b", L"c", L"d"}},   // onto itself: order kept
+      {9, 2, false, false, {L"a", L"b", L"c", L"d"}},  // no such target
+      {2, 9, false, false, {L"a", L"b", L"c", L"d"}},  // no such row
+  };
+  for (const Case& c : cases) {
+    vexlo::SceneList rows = RowsNamed({L"a", L"b", L"c", L"d"});
+    EXPECT_EQ(skin::MoveLayerRow(rows, c.target, c.moved, c.afterLast, 17), c.moves) << c.target << " " << c.moved;
+    std::vector<std::wstring> names;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      names.push_back(rows[i].Label);
+      EXPECT_EQ(rows[i].Id, 3 - static_cast<int>(i));
+      if (c.moves) EXPECT_FLOAT_EQ(rows[i].Row.Top, 17.0f * static_cast<float>(i));
+    }
+    EXPECT_EQ(names, c.after) << c.target << " " << c.moved;
+  }
+}
+
+}  // namespace
