@@ -164,7 +164,10 @@ wait_state "font=1:1:1 .* thumb=106$"
 xdotool click 5 click 5 click 5
 wait_state "font=1:2:2 "   # seven faces: rows 2 to 6 are the last five
 xdotool click 4
-wait_state "thumb=[0-9]+$"
+wait_state "font=1:2:2 .* thumb=319$"
+# The down arrow steps the thumb; taking the focus, it leaves its list open.
+xdotool mousemove $(at 173 190) click 1
+wait_state "font=1:2:2 .* thumb=425$"
 before=$(count "^selchange")
 press_at 114 109          # the top row
 wait_for "^selchange" "$before"
