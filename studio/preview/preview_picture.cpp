@@ -21,7 +21,8 @@ PictureRefresh PreviewPicture::Refresh(const PreviewMemory* block) {
   // One copy: the filter may rewrite the header while we look at it.
   BITMAPINFOHEADER header;
   std::memcpy(&header, &block->Header, sizeof header);
-  if (!CheckPreviewHeader(header)) {
+  const std::optional<PictureGeometry> geometry = CheckPreviewHeader(header);
+  if (!geometry) {
     ++refused_;
     return PictureRefresh::Refused;
   }
@@ -29,7 +30,20 @@ PictureRefresh PreviewPicture::Refresh(const PreviewMemory* block) {
       header.biBitCount == header_.biBitCount) {
     return PictureRefresh::Same;
   }
-  // Only what the check looked at describes the bitmap: no colour table, no masks.
+  // The bitmap reads the shared pixels in place: the rows are bottom-up, so it starts at the
+  // last row of the block and steps backwards. (Wine's GdipCreateBitmapFromGdiDib copies the
+  // pixels, and every frame would need a new bitmap.)
+  uint8_t* pixels = const_cast<uint8_t*>(static_cast<const uint8_t*>(block->Pixels));
+  uint8_t* lastRow = pixels + static_cast<size_t>(geometry->Stride) * (geometry->Height - 1);
+  const Gdiplus::PixelFormat format =
+      geometry->BitCount == 32 ? PixelFormat32bppRGB : PixelFormat24bppRGB;
+  auto bitmap = std::make_unique<Gdiplus::Bitmap>(geometry->Width, geometry->Height,
+                                                  -static_cast<INT>(geometry->Stride), format,
+                                                  lastRow);
+  if (bitmap->GetLastStatus() != Gdiplus::Ok) {
+    ++refused_;
+    return PictureRefresh::Refused;
+  }
   BITMAPINFOHEADER clean{};
   clean.biSize = sizeof clean;
   clean.biWidth = header.biWidth;
@@ -37,15 +51,6 @@ PictureRefresh PreviewPicture::Refresh(const PreviewMemory* block) {
   clean.biPlanes = 1;
   clean.biBitCount = header.biBitCount;
   clean.biCompression = BI_RGB;
-  BITMAPINFO info{};
-  info.bmiHeader = clean;
-  // The bitmap reads the shared pixels in place.
-  auto bitmap = std::make_unique<Gdiplus::Bitmap>(
-      &info, const_cast<uint8_t*>(static_cast<const uint8_t*>(block->Pixels)));
-  if (bitmap->GetLastStatus() != Gdiplus::Ok) {
-    ++refused_;
-    return PictureRefresh::Refused;
-  }
   bitmap_ = std::move(bitmap);
   header_ = clean;
   ++builds_;

@@ -138,7 +138,7 @@ TEST(PreviewPicture, TheBitmapReadsTheBlockInPlaceAndIsRebuiltOnlyWhenTheFormatC
     EXPECT_EQ(picture.Header().biWidth, 8);
     EXPECT_EQ(picture.Header().biBitCount, 24);
   }
-  EXPECT_EQ(picture.RefusedCount(), 2u + std::size(hostile));
+  EXPECT_EQ(picture.RefusedCount(), 1u + std::size(hostile));
 
   // The bit count alone changes: a new bitmap in the new format.
   block->Header = Header(8, 4, 32);

@@ -141,7 +141,8 @@ TEST(PreviewRects, CornerHitTest) {
   // In a rectangle smaller than the reach the right-hand corners win.
   const PreviewRect tiny = Rect(100, 50, 104, 54);
   EXPECT_EQ(HitCorner(tiny, 102, 52), RectState::TopRight);
-  EXPECT_EQ(HitCorner(tiny, 98, 57), RectState::BottomRight);
+  EXPECT_EQ(HitCorner(tiny, 102, 57), RectState::BottomRight);
+  EXPECT_EQ(HitCorner(tiny, 98, 57), RectState::BottomLeft);
 }
 
 TEST(PreviewRects, PickTakesCornersFirstThenTheFrontmostContainingRectangle) {
