@@ -1,5 +1,6 @@
 #include "preview_dlg.h"
 
+#include "gdi.h"
 #include "object_names.h"
 #include "resource.h"
 
@@ -102,9 +103,19 @@ BOOL CPreviewDlg::OnEraseBkgnd(HDC) { return TRUE; }  // the picture covers ever
 
 void CPreviewDlg::RedrawPreview() {
   if (!m_graphics) return;
-  m_picture.Refresh(m_previewBlock.As<PreviewMemory>());
-  if (Gdiplus::Bitmap* bitmap = m_picture.Bitmap()) {
-    m_graphics->DrawImage(bitmap, 0, 0, m_size.Width, m_size.Height);
+  const PreviewMemory* block = m_previewBlock.As<PreviewMemory>();
+  m_picture.Refresh(block);
+  if (m_picture.Bitmap()) {
+    // GDI stretches the same shared rows the bitmap wraps, described by the header the bitmap
+    // was built from: under Wine GDI+ takes 90 to 170 ms for a 1920 x 1080 picture, more
+    // than the 33 ms between two paints, while a half-tone StretchDIBits takes about 12 ms.
+    BITMAPINFO info{};
+    info.bmiHeader = m_picture.Header();
+    vexlo::win::WindowDc dc(m_hWnd);
+    ::SetStretchBltMode(dc.Get(), HALFTONE);
+    ::SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
+    ::StretchDIBits(dc.Get(), 0, 0, m_size.Width, m_size.Height, 0, 0, info.bmiHeader.biWidth,
+                    info.bmiHeader.biHeight, block->Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
   } else {
     Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
     m_graphics->FillRectangle(&black, 0, 0, m_size.Width, m_size.Height);
