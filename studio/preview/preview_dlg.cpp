@@ -15,6 +15,22 @@ constexpr UINT kPreviewPickMessage = WM_USER + 4;
 constexpr UINT_PTR kRedrawTimer = 0;
 constexpr UINT kRedrawMs = 33;
 
+bool IsButtonPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPreviewDlg, CDialogEx)
@@ -258,18 +274,17 @@ void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
 }
 
 void CPreviewDlg::CursorFeedback(POINT pointer, UINT message) {
+  // Only a press counts: the release that follows a press which merely dropped the local mark
+  // must not clear the filter's selection, nor must a cursor update without a mouse message.
+  const bool press = IsButtonPress(message);
   for (const PreviewRect& rect : m_rects) {
     if (rect.State != RectState::Moving) continue;
     const bool onCorner = HitCorner(rect, pointer.x, pointer.y) != RectState::Idle;
     ShowCursorOnce(onCorner ? ShownCursor::Cross : ShownCursor::Arrow);
-    if (message != WM_MOUSEMOVE) SetAllIdle();  // a press drops the selection locally
+    if (press) SetAllIdle();  // the selection is dropped here only; the next press clears it
     return;
   }
-  // A press with nothing selected. A cursor update that comes with no mouse message at all
-  // (message 0: a window appeared or went under the pointer) is not a press.
-  if (message != WM_MOUSEMOVE && message != 0) {
-    Post(OutgoingCommand::Make(LayerCommand::ClearSelection, NoArgs()));
-  }
+  if (press) Post(OutgoingCommand::Make(LayerCommand::ClearSelection, NoArgs()));
 }
 
 void CPreviewDlg::PublishPlacement(const PreviewRect& rect) {
