@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "command_channel.h"
+#include "gdi.h"
 #include "hosted_camera.h"
 #include "preview_dlg.h"
 
@@ -73,6 +74,14 @@ class CHostWnd : public CWnd {
   std::vector<Pick> picks;
 
  protected:
+  // A grey ground, so a screenshot shows where the preview lies in its window.
+  BOOL OnEraseBkgnd(HDC dc) {
+    RECT r;
+    ::GetClientRect(m_hWnd, &r);
+    vexlo::win::UniqueBrush grey(CreateSolidBrush(RGB(64, 68, 76)));
+    FillRect(dc, &r, grey.Get());
+    return TRUE;
+  }
   LRESULT OnPick(WPARAM id, LPARAM kind) {
     picks.push_back({static_cast<int32_t>(id), static_cast<int32_t>(kind)});
     return 0;
@@ -81,6 +90,7 @@ class CHostWnd : public CWnd {
 };
 
 BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
+  ON_WM_ERASEBKGND()
   ON_MESSAGE(kPickMessage, &CHostWnd::OnPick)
 END_MESSAGE_MAP()
 
