@@ -512,3 +512,30 @@ TEST_F(PreviewWindow, AHostileHeaderKeepsTheLastGoodPictureAndEscapeIsSwallowed)
   PumpFor(300);
   EXPECT_TRUE(preview_->IsWindowVisible()) << "Escape closed the preview";
 }
+
+TEST_F(PreviewWindow, LeavingThePreviewFreezesTheDragUntilTheRelease) {
+  AddSolidImage(L"green.bmp", kGreen, {0.1f, 0.1f, 0.2f, 0.2f});
+  ASSERT_EQ(Front().Left, 94);
+  ASSERT_TRUE(MovePointer(OnScreen(188, 104)));
+  PumpFor(50);
+  ASSERT_TRUE(Button(true));
+  ASSERT_TRUE(PumpUntil([&] { return preview_->ActiveRect() != nullptr; }, 2000));
+  ASSERT_TRUE(MovePointer(OnScreen(208, 104)));
+  ASSERT_TRUE(PumpUntil([&] { return Front().Left == 114; }, 2000));
+
+  // Out of the preview, over its owner: the rectangle stops following and stays active.
+  ASSERT_TRUE(MovePointer(OnScreen(208, -40)));
+  ASSERT_TRUE(PumpUntil([&] { return Front().State == RectState::Idle; }, 3000))
+      << "leaving the preview did not freeze the drag";
+  EXPECT_NE(preview_->ActiveRect(), nullptr);
+  // Back inside with the button still down: nothing follows.
+  ASSERT_TRUE(MovePointer(OnScreen(400, 300)));
+  PumpFor(300);
+  EXPECT_EQ(Front().Left, 114);
+  EXPECT_EQ(Front().Top, 52);
+  ASSERT_TRUE(Button(false));
+  ASSERT_TRUE(PumpUntil([&] { return preview_->ActiveRect() == nullptr; }, 2000))
+      << "a release inside the preview ends the drag";
+  PointerAway();
+  EXPECT_EQ(Front().Left, 114);
+}
