@@ -175,7 +175,6 @@ bool CPreviewDlg::SetPreviewRectVisible(int32_t id, int32_t visible) {
   PreviewRect* rect = FindPreviewRect(m_rects, id);
   if (!rect) return false;
   rect->Visible = visible;
-  Post(OutgoingCommand::Make(LayerCommand::SetVisible, SetVisibleArgs(id, visible != 0)));
   return true;
 }
 

@@ -55,8 +55,9 @@ class CPreviewDlg : public CDialogEx {
   // The layer list moved a layer: the rectangles follow and are renumbered (the caller sends
   // MoveLayer). TOBOTTOM is the layer list's drop-after-last flag.
   void MovePreviewRect(int32_t targetId, int32_t movedId, bool toBottom);
-  // Stores the visible flag in the first rectangle with that id and sends SetVisible; false
-  // (and nothing sent) when no rectangle has that id.
+  // Stores the visible flag in the first rectangle with that id (the caller sends SetVisible
+  // when this is true); false when no rectangle has that id. A hidden layer can still be
+  // picked and dragged.
   bool SetPreviewRectVisible(int32_t id, int32_t visible);
   // Rebuilds every rectangle from the scene list, bottom layer first, so the top layer ends at
   // the front. A camera layer's placement is read from CAMERABLOCK when given (its live

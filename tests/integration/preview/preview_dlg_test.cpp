@@ -430,6 +430,11 @@ TEST_F(PreviewWindow, PressesInEmptySpaceClearTheSelection) {
   const int32_t top = AddSolidImage(L"green.bmp", kGreen, {0.5f, 0.5f, 0.2f, 0.2f});
   ASSERT_EQ(SelectedFlagsOnceThey({0, 0}), (std::vector<int32_t>{0, 0}));
 
+  // Hidden from the layer list: the rectangle keeps its place and can still be picked.
+  EXPECT_TRUE(preview_->SetPreviewRectVisible(top, 0));
+  EXPECT_EQ(Front().Visible, 0);
+  EXPECT_FALSE(preview_->SetPreviewRectVisible(top + 7, 0));
+
   // Selected from the layer list: the press on empty space sends ClearSelection.
   preview_->SelectPreviewRect(LayerKind::Image, top);
   ASSERT_EQ(SelectedFlagsOnceThey({1, 0}), (std::vector<int32_t>{1, 0}));
