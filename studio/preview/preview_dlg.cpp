@@ -123,8 +123,9 @@ void CPreviewDlg::RedrawPreview() {
   m_picture.Refresh(block);
   if (m_picture.Bitmap()) {
     // GDI stretches the same shared rows the bitmap wraps, described by the header the bitmap
-    // was built from: under Wine GDI+ takes 90 to 170 ms for a 1920 x 1080 picture, more
-    // than the 33 ms between two paints, while a half-tone StretchDIBits takes about 12 ms.
+    // was built from: under Wine GDI+ takes well over 100 ms for a 1920 x 1080 picture, more
+    // than the 33 ms between two paints, while a half-tone StretchDIBits takes about 13 ms
+    // (tests/integration/preview/preview_paint_bench).
     BITMAPINFO info{};
     info.bmiHeader = m_picture.Header();
     vexlo::win::WindowDc dc(m_hWnd);
