@@ -1,6 +1,7 @@
 #include "preview_dlg.h"
 
 #include "gdi.h"
+#include "layer_list_messages.h"
 #include "object_names.h"
 #include "resource.h"
 
@@ -9,9 +10,6 @@ using vexlo::SharedMapping;
 
 namespace {
 
-// The preview's pick message to its owner (wParam layer id, lParam LayerKind), the same
-// number as the main window's UM_PREVIEW_PICK.
-constexpr UINT kPreviewPickMessage = WM_USER + 4;
 constexpr UINT_PTR kRedrawTimer = 0;
 constexpr UINT kRedrawMs = 33;
 
@@ -230,7 +228,7 @@ void CPreviewDlg::OnLButtonDown(UINT, CPoint point) {
   m_active = pick.rect;
   m_lastPointer = point;
   if (m_owner != nullptr) {
-    ::SendMessageW(m_owner, kPreviewPickMessage, static_cast<WPARAM>(pick.rect->Id),
+    ::SendMessageW(m_owner, UM_PREVIEW_PICK, static_cast<WPARAM>(pick.rect->Id),
                    static_cast<LPARAM>(pick.rect->Kind));
   }
 }

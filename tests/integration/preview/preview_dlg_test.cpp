@@ -24,6 +24,7 @@
 #include "command_channel.h"
 #include "gdi.h"
 #include "hosted_camera.h"
+#include "layer_list_messages.h"
 #include "preview_dlg.h"
 
 using namespace composertest;
@@ -31,10 +32,6 @@ using namespace vexlo::preview;
 using vexlo::SendStatus;
 
 namespace {
-
-// The main window's pick message (wParam layer id, lParam kind); the shared header that will
-// name it is not in this branch yet.
-constexpr UINT kPickMessage = WM_USER + 4;
 
 constexpr int kPictureWidth = 1920;
 constexpr int kPictureHeight = 1080;
@@ -91,7 +88,7 @@ class CHostWnd : public CWnd {
 
 BEGIN_MESSAGE_MAP(CHostWnd, CWnd)
   ON_WM_ERASEBKGND()
-  ON_MESSAGE(kPickMessage, &CHostWnd::OnPick)
+  ON_MESSAGE(UM_PREVIEW_PICK, &CHostWnd::OnPick)
 END_MESSAGE_MAP()
 
 // Dispatches this thread's messages as the framework's loop does, until DONE holds or
