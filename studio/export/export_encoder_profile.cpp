@@ -1,5 +1,6 @@
 #include "export_encoder_profile.h"
 
+#include "afx.h"
 #include "profile_document.h"
 
 using Microsoft::WRL::ComPtr;

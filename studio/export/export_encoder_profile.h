@@ -10,8 +10,9 @@
 
 #include <string>
 
-#include "afx.h"
 #include "encoder_profile_rules.h"
+
+class CWnd;
 
 namespace vexlo::exporting {
 

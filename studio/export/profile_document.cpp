@@ -100,8 +100,10 @@ class TemporaryFile {
 
 ComPtr<IXMLDOMDocument> CreateProfileDocument() {
   ComPtr<IXMLDOMDocument> doc;
+  // MinGW's header gives these interfaces no compile-time identifiers: name them.
   if (FAILED(CoCreateInstance(kDomDocument30Clsid, nullptr,
-                              CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_PPV_ARGS(&doc))))
+                              CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IXMLDOMDocument,
+                              reinterpret_cast<void**>(doc.ReleaseAndGetAddressOf()))))
     return nullptr;
   return doc;
 }
@@ -116,14 +118,19 @@ HRESULT BuildProfileDocument(IXMLDOMDocument* doc, const ProfileElement& root) {
   if (FAILED(hr) || !declaration) return FAILED(hr) ? hr : E_FAIL;
   ComPtr<IXMLDOMNode> appended;
   if (FAILED(hr = doc->appendChild(declaration.Get(), &appended))) return hr;
-  ComPtr<IXMLDOMNode> document;
-  if (FAILED(hr = doc->QueryInterface(IID_PPV_ARGS(&document)))) return hr;
-  return AppendElement(doc, document.Get(), root);
+  return AppendElement(doc, doc, root);  // the document is the root's parent node
 }
 
 bool SaveDocumentReplacing(IXMLDOMDocument* doc, const std::wstring& path, std::wstring* error) {
   if (!doc || path.empty()) {
     if (error) *error = L"No document or no file name to save it to";
+    return false;
+  }
+  // A read-only profile is one the user protected. Windows refuses to replace it anyway;
+  // Wine would not, so the rule is kept here the same for both.
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    Report(error, L"Cannot replace the read-only file " + path, ERROR_ACCESS_DENIED);
     return false;
   }
   TemporaryFile temporary(FolderOf(path));

@@ -28,7 +28,8 @@ HRESULT BuildProfileDocument(IXMLDOMDocument* doc, const ProfileElement& root);
 
 // Saves DOC to PATH through a temporary file in PATH's folder, which replaces PATH only once
 // the whole document was saved; on any failure the temporary file is removed, PATH is left
-// as it was, and ERROR (when given) says what failed.
+// as it was, and ERROR (when given) says what failed. A read-only file at PATH is never
+// replaced.
 bool SaveDocumentReplacing(IXMLDOMDocument* doc, const std::wstring& path, std::wstring* error);
 
 }  // namespace vexlo::exporting

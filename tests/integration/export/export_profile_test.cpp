@@ -158,8 +158,9 @@ TEST_F(ExportProfileTest, SavedAsUtf16WithTheDeclarationAndTheExactElements) {
     EXPECT_EQ(seen[i].depth, reference[i].depth) << i;
     EXPECT_EQ(seen[i].name, reference[i].name) << i;
     // get_text of an element with children is their texts joined: compare leaves only.
-    if (i + 1 == seen.size() || seen[i + 1].depth <= seen[i].depth)
+    if (i + 1 == seen.size() || seen[i + 1].depth <= seen[i].depth) {
       EXPECT_EQ(seen[i].text, reference[i].text) << i;
+    }
   }
   EXPECT_EQ(strayTextNodes, 0);
 
@@ -232,7 +233,8 @@ TEST_F(ExportProfileTest, AFileThatCannotBeReplacedKeepsItsOldContents) {
 using DllFunction = HRESULT(STDAPICALLTYPE*)();
 
 HRESULT CallExport(HMODULE module, const char* name) {
-  const auto function = reinterpret_cast<DllFunction>(GetProcAddress(module, name));
+  const auto function =
+      reinterpret_cast<DllFunction>(reinterpret_cast<void*>(GetProcAddress(module, name)));
   return function ? function() : E_NOINTERFACE;
 }
 
