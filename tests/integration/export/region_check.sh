@@ -109,8 +109,8 @@ import -window root "$screenshot"
 xdotool mouseup 1
 wait_for "^record"
 end_probe
-grep -qx "region $x0 $y0 $x1 $y1" "$log" || fail "the region is not $x0 $y0 $x1 $y1"
-read -r _ sl st swf shf pl pt pw ph scaled < <(grep "^record" "$log")
+tr -d '\r' <"$log" | grep -qx "region $x0 $y0 $x1 $y1" || fail "the region is not $x0 $y0 $x1 $y1"
+read -r _ sl st swf shf pl pt pw ph scaled < <(grep "^record" "$log" | tr -d '\r')
 python3 - "$x0" "$y0" "$x1" "$y1" "$sw" "$sh" "$sl" "$st" "$swf" "$shf" "$pl" "$pt" "$pw" "$ph" "$scaled" <<'PY' || fail "the screen layer record is wrong: $(grep '^record' "$log")"
 import sys
 x0, y0, x1, y1, sw, sh = map(int, sys.argv[1:7])
