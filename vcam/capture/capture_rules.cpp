@@ -45,21 +45,24 @@ Span ClipToScreen(Span span, int32_t side) {
   return {first, last - first, at, end - at};
 }
 
+// Pixels of SIDE that FRACTION of it covers, as the copies count them.
+int32_t FractionPixels(float fraction, int32_t side) { return Pixels(double(fraction) * side); }
+
 }  // namespace
 
 ScreenCopyPlan PlanScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
                               int32_t screenWidth, int32_t screenHeight) {
   const LayerRect& s = record.Source;
   const LayerRect& p = record.Placement;
-  const Span across = ClipToScreen({Pixels(double(screenWidth) * s.Left),
-                                    Pixels(double(s.Width) * screenWidth),
-                                    Pixels(double(width) * p.Left),
-                                    Pixels(double(width) * p.Width)},
+  const Span across = ClipToScreen({FractionPixels(s.Left, screenWidth),
+                                    FractionPixels(s.Width, screenWidth),
+                                    FractionPixels(p.Left, width),
+                                    FractionPixels(p.Width, width)},
                                    screenWidth);
-  const Span down = ClipToScreen({Pixels(double(screenHeight) * s.Top),
-                                  Pixels(double(s.Height) * screenHeight),
-                                  Pixels(double(height) * p.Top),
-                                  Pixels(double(height) * p.Height)},
+  const Span down = ClipToScreen({FractionPixels(s.Top, screenHeight),
+                                  FractionPixels(s.Height, screenHeight),
+                                  FractionPixels(p.Top, height),
+                                  FractionPixels(p.Height, height)},
                                  screenHeight);
   ScreenCopyPlan plan{};
   plan.source = {across.start, down.start};
@@ -91,6 +94,22 @@ bool CopiesPixelExact(const ScreenLayerInfo& record) {
   return std::fabs(record.Placement.Width - record.AddedWidth) <= kSameSizeTolerance &&
          std::fabs(record.Placement.Height - record.AddedHeight) <= kSameSizeTolerance &&
          record.Scaled == 0;
+}
+
+bool RegionFitsPlacement(const ScreenLayerInfo& record, int32_t width, int32_t height,
+                         int32_t screenWidth, int32_t screenHeight) {
+  return FractionPixels(record.Placement.Width, width) ==
+             FractionPixels(record.Source.Width, screenWidth) &&
+         FractionPixels(record.Placement.Height, height) ==
+             FractionPixels(record.Source.Height, screenHeight);
+}
+
+ScreenCopyKind ChooseScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
+                                int32_t screenWidth, int32_t screenHeight) {
+  return CopiesPixelExact(record) &&
+                 RegionFitsPlacement(record, width, height, screenWidth, screenHeight)
+             ? ScreenCopyKind::Exact
+             : ScreenCopyKind::Stretch;
 }
 
 bool ShowsGamePicture(int32_t gameFramesArriving, int32_t showDesktop) {

@@ -41,6 +41,19 @@ inline constexpr float kSameSizeTolerance = 0.002f;
 // equal the size at adding (within the tolerance) and the record is not marked scaled.
 bool CopiesPixelExact(const ScreenLayerInfo& record);
 
+// True when the placement's block on a width x height picture, trunc(W x placement width) x
+// trunc(H x placement height), is exactly the region's own size in screen pixels,
+// trunc(source width x SW) x trunc(source height x SH). Only then does a copy pixel for pixel
+// show the whole region; any other block would crop it or leave part of the placement empty.
+bool RegionFitsPlacement(const ScreenLayerInfo& record, int32_t width, int32_t height,
+                         int32_t screenWidth, int32_t screenHeight);
+
+// How a screen layer is drawn this frame: pixel for pixel while CopiesPixelExact holds and
+// the region fits its placement at this picture size, else stretched into the placement.
+enum class ScreenCopyKind { Exact, Stretch };
+ScreenCopyKind ChooseScreenCopy(const ScreenLayerInfo& record, int32_t width, int32_t height,
+                                int32_t screenWidth, int32_t screenHeight);
+
 // Whether a screen layer shows the game picture instead of its region, from the capture
 // library's frames-arriving and show-desktop statistics.
 bool ShowsGamePicture(int32_t gameFramesArriving, int32_t showDesktop);

@@ -73,7 +73,8 @@ void ScreenLayer::DrawGamePicture(const LayerDrawContext& context) {
 void ScreenLayer::DrawRegion(const LayerDrawContext& context, HDC screen, bool selected) {
   const ScreenCopyPlan plan = PlanScreenCopy(m_record, context.width, context.height,
                                              context.screenWidth, context.screenHeight);
-  if (CopiesPixelExact(m_record)) {
+  if (ChooseScreenCopy(m_record, context.width, context.height, context.screenWidth,
+                       context.screenHeight) == ScreenCopyKind::Exact) {
     const ScreenCopyPlan exact = ClipExactCopy(plan, context.width, context.height);
     if (exact.targetSize.cx > 0 && exact.targetSize.cy > 0) {
       BitBlt(context.canvasDc, exact.target.x, exact.target.y, exact.targetSize.cx,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -29,14 +30,16 @@ constexpr LayerRect kSource = {0.25f, 0.25f, 0.125f, 0.125f};
 // Window pixel (x, y) of the screen pattern: red = x, green = y, blue = 0x40.
 Bgr ScreenPattern(int x, int y) { return {0x40, uint8_t(y), uint8_t(x)}; }
 
-// A topmost window over the source region that paints ScreenPattern.
+using Pattern = Bgr (*)(int x, int y);
+
+// A topmost window over the source region that paints PATTERN.
 class PatternWindow {
  public:
-  PatternWindow(POINT at, SIZE size) : size_(size) {
+  PatternWindow(POINT at, SIZE size, Pattern pattern = ScreenPattern) : size_(size) {
     pixels_.resize(size_t(size.cx) * size.cy);
     for (int y = 0; y < size.cy; ++y)
       for (int x = 0; x < size.cx; ++x) {
-        const Bgr c = ScreenPattern(x, y);
+        const Bgr c = pattern(x, y);
         pixels_[size_t(y) * size.cx + x] = RGB(c.b, c.g, c.r);  // 0x00RRGGBB in a 32-bit DIB
       }
     WNDCLASSW wc{};
@@ -153,20 +156,26 @@ class ScreenLayerTest : public ::testing::Test {
     }
   }
 
+  // A placement at LEFT, TOP whose block is the region's own size in pixels (240 x 135 on
+  // a 1920 x 1080 screen: 0.375 x 0.28125 of the canvas).
+  LayerRect FittingAt(float left, float top) const {
+    return {left, top, float(plan.captureSize.cx) / kW, float(plan.captureSize.cy) / kH};
+  }
+
   TestCanvas canvas{kW, kH};
   vcam::ScreenCopyPlan plan{};
   std::unique_ptr<PatternWindow> window;
 };
 
 TEST_F(ScreenLayerTest, ExactWhileOnlyMovedThenStretchedOnceResized) {
-  const LayerRect added = {0.5f, 0.5f, 0.25f, 0.25f};  // 160 x 120 of the 240 x 135 region
+  const LayerRect added = FittingAt(0.5f, 0.5f);
   auto layer = vcam::MakeScreenLayer(ScreenRecord(added));
   canvas.Fill(kBlack);
   layer->Draw(canvas.context, false);
   ExpectExactAt(added);
   EXPECT_EQ(canvas.Count(0, 0, kW, kH / 2, kBlack), kW * kH / 2);  // nothing else drawn
 
-  const LayerRect moved = {0.1f, 0.1f, 0.25f, 0.25f};
+  const LayerRect moved = FittingAt(0.1f, 0.1f);
   layer->SetPlacement(moved);
   canvas.Fill(kBlack);
   layer->Draw(canvas.context, false);
@@ -195,7 +204,7 @@ TEST_F(ScreenLayerTest, ScaledRecordIsStretchedFromTheStart) {
 }
 
 TEST_F(ScreenLayerTest, SelectionFrameOnlyWhenSelectedAndShown) {
-  const LayerRect placement = {0.5f, 0.5f, 0.25f, 0.25f};
+  const LayerRect placement = FittingAt(0.5f, 0.5f);
   auto layer = vcam::MakeScreenLayer(ScreenRecord(placement));
   struct Case {
     bool selected, shown, frame;
@@ -207,6 +216,72 @@ TEST_F(ScreenLayerTest, SelectionFrameOnlyWhenSelectedAndShown) {
     // The left edge of the frame at x = 320, halfway down the placement.
     EXPECT_EQ(canvas.At(320, 300) == kSelectionRed, c.frame);
     EXPECT_EQ(canvas.At(400, 300) == ScreenPattern(80, 60), true);
+  }
+}
+
+// A region the studio adds on a 1920 x 1080 screen: 960 x 540 at a quarter of the screen,
+// placed at half the picture's width and height.
+constexpr SIZE kRegionSize = {960, 540};
+
+// A gradient across the whole region, so any pixel tells where in the region it came from:
+// red grows from 0 at the left edge to 255 at the right one, green from top to bottom.
+Bgr RegionGradient(int x, int y) {
+  return {0x40, uint8_t(y * 255 / (kRegionSize.cy - 1)), uint8_t(x * 255 / (kRegionSize.cx - 1))};
+}
+
+// At 1080p the placement's block is the region's own size: copied pixel for pixel. At 720p
+// it is 640 x 360: the whole region stretched into it, not its top-left 640 x 360.
+TEST(ScreenLayerAtOutputSizes, WholeRegionExactAt1080pAndStretchedAt720p) {
+  const int32_t sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  ASSERT_GE(sw, 2 * kRegionSize.cx);
+  ASSERT_GE(sh, 2 * kRegionSize.cy);
+  ScreenLayerInfo record{};
+  record.Source = {float(kRegionSize.cx / 2) / sw, float(kRegionSize.cy / 2) / sh,
+                   float(kRegionSize.cx) / sw, float(kRegionSize.cy) / sh};
+  record.Placement = {0.f, 0.f, 0.5f, 0.5f};
+  const POINT at = {kRegionSize.cx / 2, kRegionSize.cy / 2};
+  PatternWindow window(at, kRegionSize, RegionGradient);
+  {
+    HDC screen = GetDC(nullptr);
+    const COLORREF seen = GetPixel(screen, at.x + kRegionSize.cx - 1, at.y + kRegionSize.cy - 1);
+    ReleaseDC(nullptr, screen);
+    ASSERT_EQ(seen, RGB(255, 255, 0x40)) << "the gradient window is not on the screen";
+  }
+
+  if (sw == 1920 && sh == 1080) {
+    SCOPED_TRACE("1080p");
+    TestCanvas canvas(1920, 1080);
+    ASSERT_TRUE(canvas.Valid());
+    canvas.Fill(kBlack);
+    vcam::MakeScreenLayer(record)->Draw(canvas.context, false);
+    int wrong = 0;
+    for (int y = 0; y < kRegionSize.cy; ++y)
+      for (int x = 0; x < kRegionSize.cx; ++x) wrong += !(canvas.At(x, y) == RegionGradient(x, y));
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(canvas.Count(kRegionSize.cx, 0, 1920, 1080, kBlack), (1920 - 960) * 1080);
+  }
+  {
+    SCOPED_TRACE("720p");
+    TestCanvas canvas(1280, 720);
+    ASSERT_TRUE(canvas.Valid());
+    canvas.Fill(kBlack);
+    vcam::MakeScreenLayer(record)->Draw(canvas.context, false);
+    const double fx = double(kRegionSize.cx) / 640, fy = double(kRegionSize.cy) / 360;
+    for (const int x : {0, 100, 320, 500, 639}) {
+      for (const int y : {0, 90, 180, 300, 359}) {
+        const Bgr expected = RegionGradient(std::min(int(x * fx), int(kRegionSize.cx) - 1),
+                                            std::min(int(y * fy), int(kRegionSize.cy) - 1));
+        const Bgr seen = canvas.At(x, y);
+        EXPECT_NEAR(seen.r, expected.r, 3) << "at " << x << "," << y;
+        EXPECT_NEAR(seen.g, expected.g, 3) << "at " << x << "," << y;
+        EXPECT_EQ(seen.b, 0x40) << "at " << x << "," << y;
+      }
+    }
+    // The bottom-right corner of the placement shows the region's bottom-right corner.
+    EXPECT_GE(canvas.At(639, 359).r, 250);
+    EXPECT_GE(canvas.At(639, 359).g, 250);
+    EXPECT_EQ(canvas.Count(640, 0, 1280, 720, kBlack), 640 * 720);
+    EXPECT_EQ(canvas.Count(0, 360, 640, 720, kBlack), 640 * 360);
   }
 }
 
@@ -230,7 +305,8 @@ TEST_F(ScreenLayerTest, GamePictureCoversTheWholeCanvasWhileFramesArrive) {
   canvas.context.gameFrame = &game.frame;
   canvas.context.gamePixels = game.pixels;
   canvas.context.selectionShown = true;
-  auto layer = vcam::MakeScreenLayer(ScreenRecord({0.5f, 0.5f, 0.25f, 0.25f}));
+  const LayerRect placement = FittingAt(0.5f, 0.5f);
+  auto layer = vcam::MakeScreenLayer(ScreenRecord(placement));
 
   {
     GameStats stats(1, 0);
@@ -257,7 +333,7 @@ TEST_F(ScreenLayerTest, GamePictureCoversTheWholeCanvasWhileFramesArrive) {
     GameStats stats(1, showDesktop);  // the desktop is asked for: the region again
     canvas.Fill(kWhite);
     layer->Draw(canvas.context, false);
-    ExpectExactAt({0.5f, 0.5f, 0.25f, 0.25f});
+    ExpectExactAt(placement);
     EXPECT_EQ(canvas.At(10, 10), kWhite);
   }
 }

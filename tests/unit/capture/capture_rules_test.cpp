@@ -128,6 +128,61 @@ TEST(ScreenCopyPlan, PixelExactOnlyAtTheSizeOfAddingAndUnscaled) {
   }
 }
 
+// Pixel for pixel only when the placement's block is the region's own size in screen
+// pixels; a block of another size is stretched, never cropped or padded.
+TEST(ScreenCopyPlan, ExactOnlyWhenTheBlockIsTheRegionsOwnSize) {
+  struct Case {
+    const char* what;
+    LayerRect source, placement;
+    int32_t w, h, sw, sh;
+    uint8_t scaled;
+    ScreenCopyKind kind;
+  };
+  const Case cases[] = {
+      // A 960 x 540 region of a 1920 x 1080 screen at half the picture.
+      {"1080p, half", {0.25f, 0.25f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 0.5f}, 1920, 1080, 1920, 1080,
+       0, ScreenCopyKind::Exact},
+      {"720p, half", {0.25f, 0.25f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 0.5f}, 1280, 720, 1920, 1080,
+       0, ScreenCopyKind::Stretch},
+      {"480p, half", {0.25f, 0.25f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 0.5f}, 720, 480, 1920, 1080, 0,
+       ScreenCopyKind::Stretch},
+      // Moved only: still the region's size.
+      {"1080p, moved", {0.25f, 0.25f, 0.5f, 0.5f}, {0.3f, 0.4f, 0.5f, 0.5f}, 1920, 1080, 1920,
+       1080, 0, ScreenCopyKind::Exact},
+      // 640 x 360 of the screen is 640 x 360 of a 720p picture: exact there, not at 1080p.
+      {"720p, 640 x 360", {0.f, 0.f, 1.f / 3, 1.f / 3}, {0.f, 0.f, 0.5f, 0.5f}, 1280, 720, 1920,
+       1080, 0, ScreenCopyKind::Exact},
+      {"1080p, 640 x 360 at 960 x 540", {0.f, 0.f, 1.f / 3, 1.f / 3}, {0.f, 0.f, 0.5f, 0.5f},
+       1920, 1080, 1920, 1080, 0, ScreenCopyKind::Stretch},
+      // One side off by a pixel is enough to stretch.
+      {"1080p, one row short", {0.f, 0.f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 539.f / 1080}, 1920, 1080,
+       1920, 1080, 0, ScreenCopyKind::Stretch},
+      // The scaled flag stretches even where the sizes agree.
+      {"1080p, scaled", {0.25f, 0.25f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 0.5f}, 1920, 1080, 1920,
+       1080, 1, ScreenCopyKind::Stretch},
+      // A larger screen: a 960 x 540 region of 2560 x 1440 is 0.375 of it; at 1080p that is
+      // 720 x 405, not 960 x 540.
+      {"1440 screen, 1080p", {0.f, 0.f, 0.375f, 0.375f}, {0.f, 0.f, 0.375f, 0.375f}, 1920, 1080,
+       2560, 1440, 0, ScreenCopyKind::Stretch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenLayerInfo record = Record(c.source, c.placement);
+    record.AddedWidth = c.placement.Width;
+    record.AddedHeight = c.placement.Height;
+    record.Scaled = c.scaled;
+    EXPECT_EQ(ChooseScreenCopy(record, c.w, c.h, c.sw, c.sh), c.kind);
+    EXPECT_EQ(RegionFitsPlacement(record, c.w, c.h, c.sw, c.sh),
+              c.kind == ScreenCopyKind::Exact || c.scaled != 0);
+  }
+  // Resized since adding: stretched even where the new size happens to fit.
+  ScreenLayerInfo resized = Record({0.f, 0.f, 0.5f, 0.5f}, {0.f, 0.f, 0.5f, 0.5f});
+  resized.AddedWidth = 0.25f;
+  resized.AddedHeight = 0.25f;
+  EXPECT_TRUE(RegionFitsPlacement(resized, 1920, 1080, 1920, 1080));
+  EXPECT_EQ(ChooseScreenCopy(resized, 1920, 1080, 1920, 1080), ScreenCopyKind::Stretch);
+}
+
 TEST(ScreenCopyPlan, GamePictureOnlyWhileFramesArriveAndNoDesktopIsAskedFor) {
   EXPECT_FALSE(ShowsGamePicture(0, 0));
   EXPECT_TRUE(ShowsGamePicture(1, 0));
