@@ -21,6 +21,7 @@ Gdiplus::RectF ToRectF(int left, int top, int width, int height) {
 
 BEGIN_MESSAGE_MAP(CImageComboBase, CImageWnd)
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSEHOVER()
   ON_WM_KILLFOCUS()
@@ -179,6 +180,9 @@ void CImageComboBase::OnLButtonDown(UINT flags, CPoint point) {
   RequestRedraw();
   CImageWnd::OnLButtonDown(flags, point);
 }
+
+// A second press soon after the first is a press like any other (it opens or closes again).
+void CImageComboBase::OnLButtonDblClk(UINT flags, CPoint point) { OnLButtonDown(flags, point); }
 
 void CImageComboBase::OnMouseMove(UINT flags, CPoint point) {
   if (m_bOpen) {

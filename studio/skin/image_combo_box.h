@@ -73,6 +73,7 @@ class CImageComboBase : public CImageWnd {
   void SelectFromScroll(int first);
 
   void OnLButtonDown(UINT flags, CPoint point);
+  void OnLButtonDblClk(UINT flags, CPoint point);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseHover(UINT flags, CPoint point);
   void OnKillFocus(CWnd* next);

@@ -226,6 +226,7 @@ int CImageScrollList::HandleMouse(UINT message, float x, float y) {
       RequestRedraw();
       return 1;
     }
+    if (message != WM_LBUTTONDOWN && message != WM_LBUTTONDBLCLK) return 1;  // the drag keeps the pointer
   }
 
   if (inView) {

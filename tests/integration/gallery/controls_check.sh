@@ -196,7 +196,8 @@ grep "^rows " "$log" | tail -1 | grep -q "^rows 3:Screen:1:[01] 2:Camera:0:[01] 
   || fail "the rows after the move: $(grep '^rows ' "$log" | tail -1)"
 for left in 3 2 1 0; do
   before=$(count "^removed")
-  xdotool mousemove $(at 81 676) click 1
+  # A different place each time: two quick presses at one place would make a double click.
+  xdotool mousemove $(at $((50 + 15 * left)) 676) click 1
   wait_for "^removed" "$before"
   rows=$(grep "^removed" "$log" | tail -1 | wc -w)
   [ "$rows" -eq $((left + 1)) ] || fail "after a removal $((rows - 1)) rows remain, not $left"
