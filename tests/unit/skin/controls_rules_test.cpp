@@ -371,7 +371,9 @@ TEST(ScrollListDrop, MovesBeforeTheTargetOrToTheEndAndRenumbersFromTheTop) {
     for (size_t i = 0; i < rows.size(); ++i) {
       names.push_back(rows[i].Label);
       EXPECT_EQ(rows[i].Id, 3 - static_cast<int>(i));
-      if (c.moves) EXPECT_FLOAT_EQ(rows[i].Row.Top, 17.0f * static_cast<float>(i));
+      if (c.moves) {
+        EXPECT_FLOAT_EQ(rows[i].Row.Top, 17.0f * static_cast<float>(i));
+      }
     }
     EXPECT_EQ(names, c.after) << c.target << " " << c.moved;
   }
