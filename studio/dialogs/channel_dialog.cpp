@@ -1,9 +1,13 @@
 #include "channel_dialog.h"
 
 #include <shellapi.h>
+#include <initializer_list>
+
+#include <cwchar>
 
 #include "resource.h"
 #include "settings.h"
+#include "skin_defs.h"
 #include "skin_ids.h"
 #include "skinned_dialog_support.h"
 
@@ -16,7 +20,6 @@ constexpr int kChannelBackgroundHeight = 190;
 constexpr Gdiplus::ARGB kTitleColour = 0xFF5F5F5F;
 constexpr Gdiplus::ARGB kLabelColour = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kLinkColour = 0xFFE60012;
-constexpr Gdiplus::ARGB kDisabledFieldTextColour = 0x96FFFFFF;
 
 void OpenPage(const wchar_t* page) {
   if (page != nullptr) ::ShellExecuteW(nullptr, L"open", page, nullptr, nullptr, SW_SHOWNORMAL);
@@ -26,6 +29,8 @@ void OpenPage(const wchar_t* page) {
 BEGIN_MESSAGE_MAP(CChannel, CTransparentDlg)
   ON_WM_CREATE()
   ON_WM_NCHITTEST()
+  ON_WM_SETCURSOR()
+  ON_MESSAGE(UM_SKIN_SELCHANGE, &CChannel::OnChannelChosen)
   ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CChannel::OnCancel)
   ON_BN_CLICKED(IDC_CHANNEL_URL_HELP, &CChannel::OnUrlHelpClicked)
   ON_BN_CLICKED(IDC_CHANNEL_KEY_HELP, &CChannel::OnKeyHelpClicked)
@@ -39,9 +44,10 @@ int CChannel::OnCreate(LPCREATESTRUCT) {
   m_close.LoadImages(IDB_DIALOG_CLOSE_NORMAL, IDB_DIALOG_CLOSE_HOVER, IDB_DIALOG_CLOSE_PRESSED);
   m_ok.LoadImages(IDB_DIALOG_OK_NORMAL, IDB_DIALOG_OK_HOVER, IDB_DIALOG_OK_PRESSED);
   m_cancel.LoadImages(IDB_DIALOG_CANCEL_NORMAL, IDB_DIALOG_CANCEL_HOVER, IDB_DIALOG_CANCEL_PRESSED);
-  m_channelBox.LoadImages(IDB_FONT_COMBO_NORMAL, IDB_FONT_COMBO_HOVER, IDB_FONT_COMBO_PRESSED);
-  m_urlEdit.LoadImages(IDB_EDIT_FIELD, IDB_EDIT_FIELD, IDB_EDIT_FIELD);
-  m_keyEdit.LoadImages(IDB_EDIT_FIELD, IDB_EDIT_FIELD, IDB_EDIT_FIELD);
+  m_channelBox.SetImages(IDB_FONT_COMBO_NORMAL, IDB_FONT_COMBO_HOVER, IDB_FONT_COMBO_PRESSED, IDB_FONT_COMBO_DISABLED,
+                         IDB_FONT_COMBO_LIST, IDB_FONT_COMBO_ROW_HIGHLIGHT);
+  m_urlEdit.LoadImages();
+  m_keyEdit.LoadImages();
   const struct {
     CImageStatic2* label;
     const wchar_t* text;
@@ -62,10 +68,12 @@ int CChannel::OnCreate(LPCREATESTRUCT) {
     l.label->SetColor(l.colour);
     l.label->m_nMode = l.mode;
   }
-  for (CImageWnd* child : {&m_close, static_cast<CImageWnd*>(&m_title), static_cast<CImageWnd*>(&m_serverLabel),
-                           &m_channelBox, static_cast<CImageWnd*>(&m_urlLabel), static_cast<CImageWnd*>(&m_urlHelp),
-                           &m_urlEdit, static_cast<CImageWnd*>(&m_keyLabel), static_cast<CImageWnd*>(&m_keyHelp),
-                           &m_keyEdit, &m_ok, &m_cancel}) {
+  // The channel list last: open, it is drawn over the fields below it.
+  for (CImageWnd* child : std::initializer_list<CImageWnd*>{&m_close, static_cast<CImageWnd*>(&m_title), static_cast<CImageWnd*>(&m_serverLabel),
+                           static_cast<CImageWnd*>(&m_urlLabel), static_cast<CImageWnd*>(&m_urlHelp),
+                           static_cast<CImageWnd*>(&m_urlEdit), static_cast<CImageWnd*>(&m_keyLabel),
+                           static_cast<CImageWnd*>(&m_keyHelp), static_cast<CImageWnd*>(&m_keyEdit), &m_ok, &m_cancel,
+                           static_cast<CImageWnd*>(&m_channelBox)}) {
     AddComposedChild(child);
   }
   return 0;
@@ -99,8 +107,13 @@ BOOL CChannel::OnInitDialog() {
       {&m_urlEdit, kUrlEditRect},   {&m_keyLabel, kKeyLabelRect}, {&m_keyHelp, kKeyHelpRect},
       {&m_keyEdit, kKeyEditRect},   {&m_ok, kOkRect},           {&m_cancel, kCancelRect}};
   for (const auto& [control, rect] : places) control->MoveWindow(&rect);
+  m_channelBox.SetGeometry(kChannelBox.cx, kChannelBox.cy);
+  for (const wchar_t* item : kChannelItems) m_channelBox.AddString(item, static_cast<int>(wcslen(item)) + 1);
   LoadStoredValues();
-  SelectChannel(ChannelFromSetting(settings::ChannelSetting()));
+  // Selecting the item tells this dialog, which then shows the channel.
+  const Channel stored = ChannelFromSetting(settings::ChannelSetting());
+  m_channelBox.SetCurSel(ItemOf(stored));
+  SelectChannel(stored);
   return TRUE;
 }
 
@@ -115,8 +128,10 @@ void CChannel::LoadStoredValues() {
 
 void CChannel::SelectChannel(Channel channel) {
   m_channel = channel;
-  m_url = UrlShown(channel, m_values);
-  m_key = KeyShown(channel, m_values);
+  const std::wstring url = UrlShown(channel, m_values);
+  const std::wstring key = KeyShown(channel, m_values);
+  m_urlEdit.SetText(url.c_str(), static_cast<int>(url.size()));
+  m_keyEdit.SetText(key.c_str(), static_cast<int>(key.size()));
   // Every state is set on every switch: a channel never inherits the last one's.
   const ChannelView view = ViewOf(channel);
   m_urlEdit.EnableWindow(view.urlEditEnabled ? TRUE : FALSE);
@@ -127,16 +142,18 @@ void CChannel::SelectChannel(Channel channel) {
 }
 
 void CChannel::OnOK() {
-  const ChannelTextCheck check = CheckChannelTexts(m_url, m_key);
+  const std::wstring typedUrl = m_urlEdit.GetText();
+  const std::wstring key = m_keyEdit.GetText();
+  const ChannelTextCheck check = CheckChannelTexts(typedUrl, key);
   if (check != ChannelTextCheck::Storable) {
     ShowDialogMessage(m_hWnd, MessageFor(check));
     return;
   }
   settings::StoreChannel(m_channel);
-  const std::wstring url = m_channel == Channel::Twitch ? std::wstring(settings::kTwitchIngestUrl) : m_url;
+  const std::wstring url = m_channel == Channel::Twitch ? std::wstring(settings::kTwitchIngestUrl) : typedUrl;
   settings::StoreChannelUrl(m_channel, url);
-  settings::StoreChannelKey(m_channel, m_key);  // protected; never written in the clear
-  ApplyChannelOk(m_channel, url, m_key, m_values);
+  settings::StoreChannelKey(m_channel, key);  // protected; never written in the clear
+  ApplyChannelOk(m_channel, url, key, m_values);
   EndDialog(IDOK);
 }
 
@@ -148,11 +165,20 @@ void CChannel::OnKeyHelpClicked() { OpenPage(KeyHelpPage(m_channel)); }
 
 LRESULT CChannel::OnNcHitTest(CPoint point) { return DragAnywhereHitTest(m_hWnd, point, Default()); }
 
-void CChannel::DrawOverlay(Gdiplus::Graphics& graphics) {
-  DrawFieldText(graphics, m_channelBox.RectInParent(), kChannelItems[ItemOf(m_channel)]);
-  DrawFieldText(graphics, m_urlEdit.RectInParent(), m_url,
-                m_urlEdit.IsWindowEnabled() ? 0xFEFFFFFF : kDisabledFieldTextColour);
-  DrawFieldText(graphics, m_keyEdit.RectInParent(), m_key);
+LRESULT CChannel::OnChannelChosen(WPARAM, LPARAM) {
+  // The stored values of the chosen channel, never what was typed for another one.
+  SelectChannel(ChannelFromItem(m_channelBox.GetCurSel()));
+  return 0;
+}
+
+BOOL CChannel::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  // A press anywhere but on the channel list closes it.
+  if (message == WM_LBUTTONDOWN && (window == nullptr || window->m_hWnd != m_channelBox.m_hWnd) &&
+      m_channelBox.IsOpen()) {
+    m_channelBox.Close();
+    Compose();
+  }
+  return CTransparentDlg::OnSetCursor(window, hitTest, message);
 }
 
 INT_PTR RunChannelDialog(CWnd* parent, ChannelValues& values) {

@@ -8,6 +8,8 @@
 
 #include "afx.h"
 #include "channel_rules.h"
+#include "image_combo_box.h"
+#include "image_edit.h"
 #include "image_static2.h"
 #include "transparent_dlg.h"
 
@@ -22,14 +24,12 @@ class CChannel : public CTransparentDlg {
   void SelectChannel(vexlo::dialogs::Channel channel);
   vexlo::dialogs::Channel SelectedChannel() const { return m_channel; }
 
-  // What the two edits hold.
-  std::wstring m_url;
-  std::wstring m_key;
 
   static constexpr RECT kCloseRect{360, 12, 360 + 15, 12 + 13};
   static constexpr RECT kTitleRect{10, 5, 10 + 150, 5 + 20};
   static constexpr RECT kServerLabelRect{15, 40, 15 + 160, 40 + 20};
   static constexpr RECT kChannelBoxRect{200, 45, 200 + 97, 45 + 20};
+  static constexpr SIZE kChannelBox{97, 20};
   static constexpr RECT kUrlLabelRect{15, 70, 15 + 100, 70 + 20};
   static constexpr RECT kUrlHelpRect{220, 72, 220 + 170, 72 + 20};
   static constexpr RECT kUrlEditRect{28, 93, 28 + 330, 93 + 20};
@@ -43,13 +43,13 @@ class CChannel : public CTransparentDlg {
   CImageWnd m_close;
   CImageStatic2 m_title;
   CImageStatic2 m_serverLabel;
-  CImageWnd m_channelBox;
+  CImageComboBox2 m_channelBox;
   CImageStatic2 m_urlLabel;
   CImageStatic2 m_urlHelp;
-  CImageWnd m_urlEdit;
+  CImageEdit m_urlEdit;
   CImageStatic2 m_keyLabel;
   CImageStatic2 m_keyHelp;
-  CImageWnd m_keyEdit;
+  CImageEdit m_keyEdit;
   CImageWnd m_ok;
   CImageWnd m_cancel;
 
@@ -58,9 +58,10 @@ class CChannel : public CTransparentDlg {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
-  void DrawOverlay(Gdiplus::Graphics& graphics) override;
   int OnCreate(LPCREATESTRUCT create);
   LRESULT OnNcHitTest(CPoint point);
+  LRESULT OnChannelChosen(WPARAM, LPARAM);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   void OnUrlHelpClicked();
   void OnKeyHelpClicked();
 

@@ -1,5 +1,6 @@
 #include "image_layer_dialog.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -40,9 +41,9 @@ int CAddImageSkin::OnCreate(LPCREATESTRUCT) {
   m_close.LoadImages(IDB_DIALOG_CLOSE_NORMAL, IDB_DIALOG_CLOSE_HOVER, IDB_DIALOG_CLOSE_PRESSED);
   m_ok.LoadImages(IDB_DIALOG_OK_NORMAL, IDB_DIALOG_OK_HOVER, IDB_DIALOG_OK_PRESSED);
   m_cancel.LoadImages(IDB_DIALOG_CANCEL_NORMAL, IDB_DIALOG_CANCEL_HOVER, IDB_DIALOG_CANCEL_PRESSED);
-  m_pathField.LoadImages(IDB_EDIT_FIELD, IDB_EDIT_FIELD, IDB_EDIT_FIELD);
+  m_pathField.LoadImages();
   m_browse.LoadImages(IDB_BROWSE_NORMAL, IDB_BROWSE_HOVER, IDB_BROWSE_PRESSED);
-  for (CImageWnd* child : {&m_close, &m_ok, &m_cancel, &m_pathField, &m_browse}) AddComposedChild(child);
+  for (CImageWnd* child : std::initializer_list<CImageWnd*>{&m_close, &m_ok, &m_cancel, &m_pathField, &m_browse}) AddComposedChild(child);
   return 0;
 }
 
@@ -66,7 +67,7 @@ BOOL CAddImageSkin::OnInitDialog() {
                                                 {&m_pathField, kPathRect},
                                                 {&m_browse, kBrowseRect}};
   for (const auto& [control, rect] : places) control->MoveWindow(&rect);
-  m_pathField.EnableWindow(m_bPathChosen ? TRUE : FALSE);
+  m_pathField.EnableWindow(FALSE);
   Compose();
   return TRUE;
 }
@@ -78,8 +79,8 @@ void CAddImageSkin::OnBrowseClicked() {
   const INT_PTR answer = chooser.DoModal();
   EnableWindow(TRUE);
   if (answer == IDOK) {
-    m_path = chooser.GetPathName();
-    m_bPathChosen = true;
+    const std::wstring path = chooser.GetPathName();
+    m_pathField.SetText(path.c_str(), static_cast<int>(path.size()));
     m_pathField.EnableWindow(TRUE);
     Compose();
   }
@@ -87,7 +88,7 @@ void CAddImageSkin::OnBrowseClicked() {
 }
 
 void CAddImageSkin::OnOK() {
-  const PreparedImagePath path = PrepareImagePath(m_path);
+  const PreparedImagePath path = PrepareImagePath(m_pathField.GetText());
   if (path.status == ImagePathStatus::TooLong) {
     ShowDialogMessage(m_hWnd, kImagePathTooLongMessage);
     return;
@@ -115,10 +116,6 @@ void CAddImageSkin::OnOK() {
 void CAddImageSkin::OnCancel() { EndDialog(IDCANCEL); }
 
 LRESULT CAddImageSkin::OnNcHitTest(CPoint point) { return DragAnywhereHitTest(m_hWnd, point, Default()); }
-
-void CAddImageSkin::DrawOverlay(Gdiplus::Graphics& graphics) {
-  DrawFieldText(graphics, m_pathField.RectInParent(), m_path);
-}
 
 INT_PTR RunImageLayerDialog(CWnd* parent, vexlo::CommandSender& sender, int32_t* newId,
                             ImageLayerInfo* record) {

@@ -9,15 +9,13 @@
 
 #include "afx.h"
 #include "command_channel.h"
+#include "image_edit.h"
 #include "transparent_dlg.h"
 
 class CAddImageSkin : public CTransparentDlg {
  public:
   CAddImageSkin(CWnd* pParentWnd, vexlo::CommandSender& sender);
 
-  // What the path field holds; the file chooser fills it.
-  std::wstring m_path;
-  bool m_bPathChosen = false;  // the field is inert until a file was chosen
 
   const ImageLayerInfo& SentRecord() const { return m_sent; }
   int32_t NewLayerId() const { return m_newLayerId; }
@@ -32,7 +30,7 @@ class CAddImageSkin : public CTransparentDlg {
   CImageWnd m_close;
   CImageWnd m_ok;
   CImageWnd m_cancel;
-  CImageWnd m_pathField;
+  CImageEdit m_pathField;  // inert until a file was chosen; editable after
   CImageWnd m_browse;
 
  protected:
@@ -40,7 +38,6 @@ class CAddImageSkin : public CTransparentDlg {
   BOOL OnInitDialog() override;
   void OnOK() override;
   void OnCancel() override;
-  void DrawOverlay(Gdiplus::Graphics& graphics) override;
   int OnCreate(LPCREATESTRUCT create);
   LRESULT OnNcHitTest(CPoint point);
   void OnBrowseClicked();

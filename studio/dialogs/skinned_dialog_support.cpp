@@ -1,9 +1,5 @@
 #include "skinned_dialog_support.h"
 
-#include <memory>
-
-#include "skin_defs.h"
-
 namespace vexlo::dialogs {
 
 void PlaceSkinnedDialog(CWnd& dialog, CWnd* parent, POINT offset, int width, int height) {
@@ -22,22 +18,6 @@ void ShowComposedChild(CImageWnd& control, bool visible) {
 void ShowDialogMessage(HWND owner, const wchar_t* text) {
   const std::wstring title = AfxAppTitle();
   ::MessageBoxW(owner, text, title.c_str(), MB_OK | MB_ICONWARNING);
-}
-
-void DrawFieldText(Gdiplus::Graphics& graphics, const CRect& rect, const std::wstring& text,
-                   Gdiplus::ARGB colour) {
-  if (text.empty()) return;
-  const std::unique_ptr<Gdiplus::Font> font =
-      MakeSkinFont(kSkinLabelFamily, 8.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
-  Gdiplus::StringFormat format;
-  format.SetAlignment(Gdiplus::StringAlignmentNear);
-  format.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-  format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
-  const Gdiplus::RectF where(static_cast<Gdiplus::REAL>(rect.left + 5), static_cast<Gdiplus::REAL>(rect.top),
-                             static_cast<Gdiplus::REAL>(rect.Width() - 5),
-                             static_cast<Gdiplus::REAL>(rect.Height()));
-  graphics.DrawString(text.c_str(), static_cast<INT>(text.size()), font.get(), where, &format, &brush);
 }
 
 LRESULT DragAnywhereHitTest(HWND dialog, CPoint screenPoint, LRESULT defaultAnswer) {

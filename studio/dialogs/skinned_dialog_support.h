@@ -1,7 +1,7 @@
 #pragma once
 // What the three skinned dialogs here share: where they open, showing and hiding a windowed
-// control with its visible flag, the message box they warn with, and the text drawn for the
-// value-holding fields.
+// control with its visible flag, the message box they warn with, and dragging by any free
+// spot.
 
 #include <string>
 
@@ -19,11 +19,6 @@ void ShowComposedChild(CImageWnd& control, bool visible);
 
 // A modal message box over OWNER with the application's title and one OK button.
 void ShowDialogMessage(HWND owner, const wchar_t* text);
-
-// Draws TEXT left-aligned in RECT (client coordinates of the dialog) in the skin's label
-// font, as the skinned fields show their contents.
-void DrawFieldText(Gdiplus::Graphics& graphics, const CRect& rect, const std::wstring& text,
-                   Gdiplus::ARGB colour = 0xFEFFFFFF);
 
 // Answers WM_NCHITTEST for a skinned dialog: anywhere in its client area drags the window.
 LRESULT DragAnywhereHitTest(HWND dialog, CPoint screenPoint, LRESULT defaultAnswer);

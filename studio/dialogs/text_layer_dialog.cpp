@@ -1,10 +1,13 @@
 #include "text_layer_dialog.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <cwchar>
 
 #include "resource.h"
 #include "send_failure_text.h"
 #include "settings.h"
+#include "skin_defs.h"
 #include "skin_ids.h"
 #include "skinned_dialog_support.h"
 
@@ -21,7 +24,11 @@ BEGIN_MESSAGE_MAP(CAddTexSkintDlg, CTransparentDlg)
   ON_WM_NCHITTEST()
   ON_BN_CLICKED(IDC_MARQUEE, &CAddTexSkintDlg::OnMarqueeClicked)
   ON_BN_CLICKED(IDC_COLOR, &CAddTexSkintDlg::OnColourClicked)
+  ON_WM_SETCURSOR()
+  ON_WM_MOUSEWHEEL()
   ON_BN_CLICKED(IDC_DIALOG_CLOSE, &CAddTexSkintDlg::OnCancel)
+  ON_BN_CLICKED(IDC_FONT_LIST_UP, &CAddTexSkintDlg::OnListUp)
+  ON_BN_CLICKED(IDC_FONT_LIST_DOWN, &CAddTexSkintDlg::OnListDown)
 END_MESSAGE_MAP()
 
 CAddTexSkintDlg::CAddTexSkintDlg(CWnd* pParentWnd, vexlo::CommandSender& sender,
@@ -43,20 +50,21 @@ int CAddTexSkintDlg::OnCreate(LPCREATESTRUCT) {
   m_fast.SetImages(IDB_SPEED_FAST, IDB_SPEED_FAST, IDB_SPEED_FAST, IDB_SPEED_FAST_CHECKED,
                    IDB_SPEED_FAST_CHECKED, IDB_SPEED_FAST_CHECKED);
   m_slow.SetCheck(1);
-  m_sizeBox.LoadImages(IDB_SIZE_COMBO_NORMAL, IDB_SIZE_COMBO_HOVER, IDB_SIZE_COMBO_PRESSED);
-  m_fontBox.LoadImages(IDB_FONT_COMBO_NORMAL, IDB_FONT_COMBO_HOVER, IDB_FONT_COMBO_PRESSED);
+  m_sizeBox.SetImages(IDB_SIZE_COMBO_NORMAL, IDB_SIZE_COMBO_HOVER, IDB_SIZE_COMBO_PRESSED, IDB_SIZE_COMBO_DISABLED,
+                      IDB_SIZE_COMBO_LIST, IDB_SIZE_COMBO_ROW_HIGHLIGHT);
+  m_fontBox.LoadImages();
   m_scrollThumb.LoadImages(IDB_SCROLL_THUMB_NORMAL, IDB_SCROLL_THUMB_HOVER, IDB_SCROLL_THUMB_HOVER);
   m_listUp.LoadImages(IDB_LIST_UP_NORMAL, IDB_LIST_UP_HOVER, IDB_LIST_UP_HOVER);
   m_listDown.LoadImages(IDB_LIST_DOWN_NORMAL, IDB_LIST_DOWN_HOVER, IDB_LIST_DOWN_HOVER);
   m_colourButton.LoadImages(IDB_COLOR_BUTTON, IDB_COLOR_BUTTON, IDB_COLOR_BUTTON);
-  m_textField.LoadImages(IDB_EDIT_FIELD, IDB_EDIT_FIELD, IDB_EDIT_FIELD);
+  m_textField.LoadImages();
   m_close.LoadImages(IDB_DIALOG_CLOSE_NORMAL, IDB_DIALOG_CLOSE_HOVER, IDB_DIALOG_CLOSE_PRESSED);
   m_ok.LoadImages(IDB_DIALOG_OK_NORMAL, IDB_DIALOG_OK_HOVER, IDB_DIALOG_OK_PRESSED);
   m_cancel.LoadImages(IDB_DIALOG_CANCEL_NORMAL, IDB_DIALOG_CANCEL_HOVER, IDB_DIALOG_CANCEL_PRESSED);
   m_marquee.LoadImages();
   m_marquee.SetLabel(L"");
   // The order of composition: the swatch and the open lists depend on it.
-  for (CImageWnd* child : {static_cast<CImageWnd*>(&m_slow), static_cast<CImageWnd*>(&m_middle), &m_sizeBox,
+  for (CImageWnd* child : std::initializer_list<CImageWnd*>{static_cast<CImageWnd*>(&m_slow), static_cast<CImageWnd*>(&m_middle), &m_sizeBox,
                            &m_fontBox, &m_scrollThumb, &m_colourButton, &m_textField, &m_close, &m_ok, &m_cancel,
                            static_cast<CImageWnd*>(&m_fast), static_cast<CImageWnd*>(&m_marquee), &m_listUp,
                            &m_listDown}) {
@@ -89,11 +97,20 @@ BOOL CAddTexSkintDlg::OnInitDialog() {
   PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent, loaded ? background->Width() : kTextBackgroundWidth,
                      loaded ? background->Height() : kTextBackgroundHeight);
 
+  m_sizeBox.SetGeometry(kSizeBox.cx, kSizeBox.cy);
+  for (const wchar_t* size : kFontSizeItems) m_sizeBox.AddString(size, static_cast<int>(wcslen(size)) + 1);
+  m_sizeBox.SetCurSel(0);
+  m_fontBox.SetGeometry(kFontBox.cx, kFontBox.cy);
+  for (const std::wstring& face : m_fontItems) m_fontBox.AddString(face.c_str(), static_cast<int>(face.size()) + 1);
+  m_fontBox.SetCurSel(0);
+  m_fontBox.SetHelpers(&m_scrollThumb, &m_listUp, &m_listDown);
+  m_scrollThumb.SetTarget(m_fontBox.m_hWnd);
+
   const vexlo::LayerRecord* layer = m_bNewLayer ? nullptr : FindLayer();
   if (layer != nullptr) {
     ShowLayer(layer->Text);
   } else {
-    m_text = kNewTextLayerText;
+    m_textField.SetText(kNewTextLayerText, static_cast<int>(wcslen(kNewTextLayerText)));
     m_marquee.m_nChecked = 0;
     m_marquee.ShowState();
     EnableSpeedRadios(false);
@@ -106,10 +123,8 @@ BOOL CAddTexSkintDlg::OnInitDialog() {
       {&m_ok, kOkRect},          {&m_cancel, kCancelRect},     {&m_scrollThumb, kThumbRect},
       {&m_listUp, kUpRect},      {&m_listDown, kDownRect}};
   for (const auto& [control, rect] : places) control->MoveWindow(&rect);
-  // The font list's helpers show only while the list is open.
-  ShowComposedChild(m_scrollThumb, false);
-  ShowComposedChild(m_listUp, false);
-  ShowComposedChild(m_listDown, false);
+  m_scrollThumb.SetThumbRect(kThumbRect);
+  HideFontListHelpers();
   Compose();
   return TRUE;
 }
@@ -123,7 +138,8 @@ vexlo::LayerRecord* CAddTexSkintDlg::FindLayer() const {
 }
 
 void CAddTexSkintDlg::ShowLayer(const TextLayerInfo& record) {
-  m_text = RecordText(record);
+  const std::wstring text = RecordText(record);
+  m_textField.SetText(text.c_str(), static_cast<int>(text.size()));
   switch (SpeedFromFlags(record.Slow, record.Fast)) {
     case MarqueeSpeed::Slow: m_slow.SetCheck(1); break;
     case MarqueeSpeed::Middle: m_middle.SetCheck(1); break;
@@ -132,24 +148,36 @@ void CAddTexSkintDlg::ShowLayer(const TextLayerInfo& record) {
   m_marquee.m_nChecked = record.Marquee != 0 ? 1 : 0;
   m_marquee.ShowState();
   EnableSpeedRadios(record.Marquee != 0);
-  m_sizeSelection = SizeSelectionFor(record.FontSize);
+  m_sizeBox.SetCurSel(SizeSelectionFor(record.FontSize));
   m_colour = record.Color;
   const std::wstring face = RecordFaceName(record);
-  m_faceSelection = FaceSelectionFor(m_fontItems, face.c_str());
+  m_fontBox.SetCurSel(FaceSelectionFor(m_fontItems, face.c_str()));  // also its first row
+}
+
+void CAddTexSkintDlg::HideFontListHelpers() {
+  ShowComposedChild(m_scrollThumb, false);
+  ShowComposedChild(m_listUp, false);
+  ShowComposedChild(m_listDown, false);
+}
+
+void CAddTexSkintDlg::MoveFontThumb(int pixels) {
+  // The thumb keeps itself on its track and tells the font list its new position.
+  m_scrollThumb.MoveBy(pixels);
+  Compose();
 }
 
 void CAddTexSkintDlg::EnableSpeedRadios(bool enable) {
-  for (CImageRadio* radio : {&m_slow, &m_middle, &m_fast}) radio->EnableWindow(enable ? TRUE : FALSE);
+  for (CImageRadio* radio : std::initializer_list<CImageRadio*>{&m_slow, &m_middle, &m_fast}) radio->EnableWindow(enable ? TRUE : FALSE);
 }
 
 TextDialogValues CAddTexSkintDlg::CurrentValues() const {
   TextDialogValues values;
-  values.text = m_text;
-  if (m_faceSelection >= 0 && static_cast<size_t>(m_faceSelection) < m_fontItems.size()) {
-    values.faceName = m_fontItems[static_cast<size_t>(m_faceSelection)];
+  values.text = m_textField.GetText();
+  if (m_fontBox.GetCount() > 0) {
+    if (const wchar_t* face = m_fontBox.ItemText(m_fontBox.GetCurSel())) values.faceName = face;
   }
-  const size_t size = std::min<size_t>(static_cast<size_t>(std::max(m_sizeSelection, 0)), kFontSizeItems.size() - 1);
-  values.fontSize = FontSizeFromItem(kFontSizeItems[size]);
+  const wchar_t* size = m_sizeBox.ItemText(m_sizeBox.GetCurSel());
+  values.fontSize = FontSizeFromItem(size != nullptr ? size : L"");
   values.colour = m_colour;
   values.marquee = m_marquee.m_nChecked != 0;
   values.speed = m_fast.GetCheck() ? MarqueeSpeed::Fast
@@ -205,18 +233,43 @@ void CAddTexSkintDlg::OnColourClicked() {
   vexlo::settings::StoreTextColour(m_colour);  // a failed write still leaves the colour in use
 }
 
+BOOL CAddTexSkintDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  if (message == WM_LBUTTONDOWN) {
+    // A press anywhere but on the lists and their helpers closes the lists.
+    const HWND under = window != nullptr ? window->m_hWnd : nullptr;
+    const bool onList = under == m_fontBox.m_hWnd || under == m_sizeBox.m_hWnd || under == m_scrollThumb.m_hWnd ||
+                        under == m_listUp.m_hWnd || under == m_listDown.m_hWnd;
+    if (!onList) {
+      m_fontBox.Close();
+      m_sizeBox.Close();
+      Compose();
+    }
+    if (!m_fontBox.IsOpen()) {
+      HideFontListHelpers();
+      Compose();
+    }
+  }
+  return CTransparentDlg::OnSetCursor(window, hitTest, message);
+}
+
+BOOL CAddTexSkintDlg::OnMouseWheel(UINT flags, short delta, CPoint point) {
+  if (m_fontBox.IsOpen()) MoveFontThumb(delta < 0 ? kThumbStep : -kThumbStep);
+  return CTransparentDlg::OnMouseWheel(flags, delta, point);
+}
+
+void CAddTexSkintDlg::OnListUp() {
+  if (m_fontBox.IsOpen()) MoveFontThumb(-kThumbStep);
+}
+
+void CAddTexSkintDlg::OnListDown() {
+  if (m_fontBox.IsOpen()) MoveFontThumb(kThumbStep);
+}
+
 LRESULT CAddTexSkintDlg::OnNcHitTest(CPoint point) {
   return DragAnywhereHitTest(m_hWnd, point, Default());
 }
 
 void CAddTexSkintDlg::DrawOverlay(Gdiplus::Graphics& graphics) {
-  // What the text field and the two boxes hold.
-  DrawFieldText(graphics, m_textField.RectInParent(), m_text);
-  if (m_faceSelection >= 0 && static_cast<size_t>(m_faceSelection) < m_fontItems.size()) {
-    DrawFieldText(graphics, m_fontBox.RectInParent(), m_fontItems[static_cast<size_t>(m_faceSelection)]);
-  }
-  const size_t size = std::min<size_t>(static_cast<size_t>(std::max(m_sizeSelection, 0)), kFontSizeItems.size() - 1);
-  DrawFieldText(graphics, m_sizeBox.RectInParent(), kFontSizeItems[size]);
   // The colour swatch over the colour button, fully opaque.
   Gdiplus::SolidBrush swatch(Gdiplus::Color(0xFF, GetRValue(m_colour), GetGValue(m_colour), GetBValue(m_colour)));
   graphics.FillRectangle(&swatch, static_cast<INT>(kColourRect.left), static_cast<INT>(kColourRect.top),

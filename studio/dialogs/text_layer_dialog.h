@@ -10,7 +10,10 @@
 #include "afx.h"
 #include "command_channel.h"
 #include "image_check_box.h"
+#include "image_combo_box.h"
+#include "image_edit.h"
 #include "image_radio.h"
+#include "image_scroll_bar.h"
 #include "scene_records.h"
 #include "text_record_rules.h"
 #include "transparent_dlg.h"
@@ -32,18 +35,17 @@ class CAddTexSkintDlg : public CTransparentDlg {
   const TextLayerInfo& SentRecord() const { return m_sent; }
   int32_t NewLayerId() const { return m_newLayerId; }
 
-  // What the dialog's fields hold now. The text field, the font list and the size box keep
-  // their values here; the controls show them.
-  std::wstring m_text;
+  // The font list's names: the first 15 of the family list that the record can hold.
   std::vector<std::wstring> m_fontItems;
-  int m_faceSelection = 0;
-  int m_sizeSelection = 0;
+  // What the dialog's controls hold now.
   vexlo::dialogs::TextDialogValues CurrentValues() const;
 
   // Where the controls sit in the client area.
   static constexpr RECT kTextRect{59, 49, 59 + 300, 49 + 19};
   static constexpr RECT kFontRect{59, 81, 59 + 107, 81 + 19};
+  static constexpr SIZE kFontBox{110, 19};
   static constexpr RECT kSizeRect{209, 81, 209 + 40, 81 + 15};
+  static constexpr SIZE kSizeBox{46, 19};
   static constexpr RECT kColourRect{313, 81, 313 + 46, 81 + 19};
   static constexpr RECT kMarqueeRect{27, 135, 27 + 14, 135 + 14};
   static constexpr RECT kSlowRect{54, 154, 54 + 73, 154 + 15};
@@ -55,11 +57,12 @@ class CAddTexSkintDlg : public CTransparentDlg {
   static constexpr RECT kThumbRect{168, 110, 168 + 11, 110 + 28};
   static constexpr RECT kUpRect{168, 99, 168 + 11, 99 + 11};
   static constexpr RECT kDownRect{168, 185, 168 + 11, 185 + 11};
+  static constexpr int kThumbStep = 5;
   static constexpr POINT kOffsetFromParent{250, 150};
 
-  CImageWnd m_textField;
-  CImageWnd m_fontBox;
-  CImageWnd m_sizeBox;
+  CImageEdit m_textField;
+  CImageComboBox m_fontBox;
+  CImageComboBox2 m_sizeBox;
   CImageWnd m_colourButton;
   CImageCheckBox2 m_marquee;
   CImageRadio m_slow;
@@ -68,7 +71,7 @@ class CAddTexSkintDlg : public CTransparentDlg {
   CImageWnd m_close;
   CImageWnd m_ok;
   CImageWnd m_cancel;
-  CImageWnd m_scrollThumb;
+  CImageScrollBar m_scrollThumb;
   CImageWnd m_listUp;
   CImageWnd m_listDown;
 
@@ -80,12 +83,18 @@ class CAddTexSkintDlg : public CTransparentDlg {
   void DrawOverlay(Gdiplus::Graphics& graphics) override;
   int OnCreate(LPCREATESTRUCT create);
   LRESULT OnNcHitTest(CPoint point);
+  BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
   void OnMarqueeClicked();
   void OnColourClicked();
+  void OnListUp();
+  void OnListDown();
 
  private:
   void ShowLayer(const TextLayerInfo& record);
   void EnableSpeedRadios(bool enable);
+  void MoveFontThumb(int pixels);
+  void HideFontListHelpers();
   vexlo::LayerRecord* FindLayer() const;
 
   vexlo::CommandSender& m_sender;

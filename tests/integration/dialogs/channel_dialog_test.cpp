@@ -13,6 +13,7 @@
 #include "channel_rules.h"
 #include "dialog_driver.h"
 #include "dialog_robot.h"
+#include "machine_keys.h"
 #include "resource.h"
 #include "settings.h"
 
@@ -61,6 +62,81 @@ Looks LooksOf(const HostedDialog& host) {
           ::IsWindowEnabled(host.Control(IDC_CHANNEL_KEY_EDIT)) != FALSE,
           ::IsWindowVisible(host.Control(IDC_CHANNEL_URL_HELP)) != FALSE,
           ::IsWindowVisible(host.Control(IDC_CHANNEL_KEY_HELP)) != FALSE};
+}
+
+bool SameLooks(const Looks& a, const Looks& b) {
+  return a.urlEnabled == b.urlEnabled && a.keyEnabled == b.keyEnabled && a.urlHelp == b.urlHelp &&
+         a.keyHelp == b.keyHelp;
+}
+constexpr Looks kTwitchLooks{false, true, false, true};
+constexpr Looks kUStreamLooks{true, true, true, true};
+constexpr Looks kCustomizeLooks{true, true, false, false};
+
+int WindowHeight(HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  return rect.bottom - rect.top;
+}
+
+// Chooses CHANNEL in the channel box with two clicks, and waits for the dialog to show it.
+void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
+  HWND box = host.Control(IDC_CHANNEL_COMBOX);
+  const int closedHeight = WindowHeight(box);
+  host.ClickControl(IDC_CHANNEL_COMBOX);
+  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; })) << "the channel list did not open";
+  RECT rect{};
+  ::GetWindowRect(box, &rect);
+  const int row = static_cast<int>(channel);
+  ClickScreen(POINT{(rect.left + rect.right) / 2, rect.top + closedHeight * (row + 1) + closedHeight / 2});
+  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight && SameLooks(LooksOf(host), looks); }))
+      << "channel " << row << " did not show";
+}
+
+// Clicks at the right end of edit ID (the caret after its last character) and types TEXT.
+void TypeAtEnd(HostedDialog& host, int id, const std::wstring& text) {
+  RECT field{};
+  ::GetWindowRect(host.Control(id), &field);
+  ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
+  TypeText(text);
+}
+
+TEST_F(ChannelDialog, SwitchingShowsEachChannelsStoredValuesNotWhatWasTyped) {
+  ASSERT_TRUE(settings::StoreChannelUrl(Channel::UStream, L"rtmp://us.example/live"));
+  ASSERT_TRUE(settings::StoreChannelKey(Channel::UStream, L"us-key"));
+  ASSERT_TRUE(settings::StoreChannelUrl(Channel::Customize, L"rtmp://mine.example/app"));
+  ASSERT_TRUE(settings::StoreChannelKey(Channel::Customize, L"my-key"));
+  HostedDialog host(Arguments());
+  ASSERT_TRUE(host.Ready());
+  ASSERT_TRUE(SameLooks(LooksOf(host), kTwitchLooks));
+  ChooseChannel(host, Channel::UStream, kUStreamLooks);
+  TypeAtEnd(host, IDC_CHANNEL_KEY_EDIT, L"-typed");
+  ChooseChannel(host, Channel::Customize, kCustomizeLooks);
+  ChooseChannel(host, Channel::Twitch, kTwitchLooks);  // the URL is fixed again
+  ChooseChannel(host, Channel::UStream, kUStreamLooks);
+  host.ClickControl(IDOK);
+  ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
+  const auto results = host.Results();
+  EXPECT_EQ(results.at("channel"), L"1");
+  EXPECT_EQ(results.at("current_url"), L"rtmp://us.example/live");
+  EXPECT_EQ(results.at("current_key"), L"us-key");
+  EXPECT_EQ(settings::ChannelKey(Channel::UStream), L"us-key");
+  EXPECT_EQ(settings::ChannelSetting(), 1u);
+}
+
+TEST_F(ChannelDialog, CancelAfterTypingStoresNothing) {
+  HostedDialog host(Arguments());
+  ASSERT_TRUE(host.Ready());
+  TypeAtEnd(host, IDC_CHANNEL_KEY_EDIT, L"secret-key");
+  ChooseChannel(host, Channel::Customize, kCustomizeLooks);
+  TypeAtEnd(host, IDC_CHANNEL_URL_EDIT, L"rtmp://typed/app");
+  host.ClickControl(IDCANCEL);
+  ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDCANCEL));
+  const auto results = host.Results();
+  EXPECT_EQ(results.at("current_url"), kStartUrl);
+  EXPECT_EQ(results.at("current_key"), kStartKey);
+  EXPECT_EQ(ReadRawSetting(settings::kChannel).type, static_cast<DWORD>(REG_NONE));
+  EXPECT_EQ(ReadRawSetting(settings::ChannelKeyValue(Channel::Twitch)).type, static_cast<DWORD>(REG_NONE));
+  EXPECT_EQ(ReadRawSetting(settings::ChannelUrlValue(Channel::Customize)).type, static_cast<DWORD>(REG_NONE));
 }
 
 TEST_F(ChannelDialog, FirstUseShowsTwitchAndCancelStoresNothing) {
@@ -126,7 +202,7 @@ TEST_F(ChannelDialog, EachStoredChannelOpensWithItsValuesAndLooks) {
 
 TEST_F(ChannelDialog, OkStoresTheKeyProtectedNeverInTheClear) {
   // A key an older studio left in the clear is read, and stored protected at OK.
-  const std::wstring key = L"live_123456789_ABCDEFGHIJ";
+  std::wstring key = L"live_123456789_ABCDEFGHIJ";
   const vexlo::win::UniqueRegistryKey settingsKey =
       vexlo::CreateMachineKey(vexlo::kSettingsMachineKey, KEY_SET_VALUE);
   ASSERT_TRUE(settingsKey);
@@ -139,6 +215,8 @@ TEST_F(ChannelDialog, OkStoresTheKeyProtectedNeverInTheClear) {
 
   HostedDialog host(Arguments());
   ASSERT_TRUE(host.Ready());
+  TypeAtEnd(host, IDC_CHANNEL_KEY_EDIT, L"_XYZ");
+  key += L"_XYZ";
   host.ClickControl(IDOK);
   ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
   EXPECT_EQ(host.Results().at("current_key"), key);

@@ -83,6 +83,42 @@ void ClickScreen(POINT screen) {
   SendMouse(MOUSEEVENTF_LEFTUP, screen);
 }
 
+void TypeText(const std::wstring& text) {
+  for (wchar_t c : text) {
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = c;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+  }
+}
+
+void PressKey(WORD key, int count) {
+  for (int i = 0; i < count; ++i) {
+    INPUT keys[2]{};
+    for (INPUT& k : keys) {
+      k.type = INPUT_KEYBOARD;
+      k.ki.wVk = key;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+  }
+}
+
+void TurnWheel(POINT screen, int steps) {
+  SendMouse(MOUSEEVENTF_MOVE, screen);
+  for (int i = 0; i < (steps < 0 ? -steps : steps); ++i) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.mouseData = static_cast<DWORD>(steps < 0 ? -WHEEL_DELTA : WHEEL_DELTA);
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    ::SendInput(1, &input, sizeof(INPUT));
+  }
+}
+
 HostedDialog::HostedDialog(const std::wstring& arguments) {
   const std::wstring unique = vexlo::test::UniqueName(L"dialog_host");
   out_ = FileInTemp(unique + L".txt");

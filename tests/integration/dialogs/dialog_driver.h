@@ -53,6 +53,12 @@ class HostedDialog {
 
 // Moves the pointer to SCREEN and clicks the left button there with SendInput.
 void ClickScreen(POINT screen);
+// Types TEXT as Unicode key strokes with SendInput (to the window with the keyboard focus).
+void TypeText(const std::wstring& text);
+// Presses and releases virtual key KEY COUNT times.
+void PressKey(WORD key, int count = 1);
+// Turns the mouse wheel by STEPS notches (negative: towards the user) at SCREEN.
+void TurnWheel(POINT screen, int steps);
 
 // Polls CONDITION until it holds or TIMEOUTMS pass; whether it held. A bounded wait for a
 // state the other process reaches, never a measurement.

@@ -151,6 +151,97 @@ TEST_F(TextDialog, EditingPreselectsTheLayersSizeFaceAndSpeed) {
   }
 }
 
+int WindowHeight(HWND window) {
+  RECT rect{};
+  ::GetWindowRect(window, &rect);
+  return rect.bottom - rect.top;
+}
+
+// Opens the list of box ID by a click on its box, then clicks row ROW (rows of ROWHEIGHT
+// below the box); waits until the list has closed again.
+void ChooseRow(HostedDialog& host, int id, int row, int rowHeight) {
+  HWND box = host.Control(id);
+  const int closedHeight = WindowHeight(box);
+  host.ClickControl(id);
+  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; })) << "the list did not open";
+  RECT rect{};
+  ::GetWindowRect(box, &rect);
+  ClickScreen(POINT{(rect.left + rect.right) / 2, rect.top + closedHeight + row * rowHeight + rowHeight / 2});
+  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight; })) << "the list did not close";
+}
+
+TEST_F(TextDialog, TypedTextIsSentAsItsFirst64Characters) {
+  RecordingReceiver receiver;
+  ASSERT_TRUE(receiver.Registered());
+  HostedDialog host(Arguments(L"text"));
+  ASSERT_TRUE(host.Ready());
+  RECT field{};
+  ::GetWindowRect(host.Control(IDC_TEXT_EDIT), &field);
+  ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});  // the caret after the last character
+  PressKey(VK_BACK, 15);                                               // "Marquee demo..." goes
+  std::wstring seventy;
+  for (int i = 0; i < 7; ++i) seventy += L"abcdefghi" + std::to_wstring(i);
+  ASSERT_EQ(seventy.size(), 70u);
+  TypeText(seventy);
+  host.ClickControl(IDOK);
+  ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
+  const auto commands = receiver.Commands();
+  ASSERT_EQ(commands.size(), 1u);
+  const TextLayerInfo r = RecordOf(commands[0]);
+  EXPECT_EQ(std::wstring(r.Text), seventy.substr(0, 64));
+  EXPECT_EQ(r.Length, 64);
+}
+
+TEST_F(TextDialog, SizeAndFaceChosenInTheirListsAreSent) {
+  RecordingReceiver receiver;
+  ASSERT_TRUE(receiver.Registered());
+  HostedDialog host(Arguments(L"text"));
+  ASSERT_TRUE(host.Ready());
+  ChooseRow(host, IDC_SIZE_COMBOX, 2, 19);  // "70"
+  ChooseRow(host, IDC_FONT_COMBOX, 1, 19);  // "DejaVu Sans"
+  host.ClickControl(IDOK);
+  ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
+  const auto commands = receiver.Commands();
+  ASSERT_EQ(commands.size(), 1u);
+  const TextLayerInfo r = RecordOf(commands[0]);
+  EXPECT_EQ(r.FontSize, 70);
+  EXPECT_EQ(std::wstring(r.FaceName), L"DejaVu Sans");
+}
+
+TEST_F(TextDialog, TheWheelScrollsTheFontListOnlyWhileItIsOpen) {
+  std::wstring fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += (i ? L";Face " : L"Face ") + std::to_wstring(i);
+  for (const bool open : {false, true}) {
+    RecordingReceiver receiver;
+    ASSERT_TRUE(receiver.Registered());
+    HostedDialog host(L"--dialog text --fonts \"" + fifteen + L"\"");
+    ASSERT_TRUE(host.Ready());
+    HWND box = host.Control(IDC_FONT_COMBOX);
+    const int closedHeight = WindowHeight(box);
+    RECT rect{};
+    ::GetWindowRect(box, &rect);
+    const POINT onBox{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    if (open) {
+      ClickScreen(onBox);
+      ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; }));
+      EXPECT_TRUE(::IsWindowVisible(host.Control(IDC_FONT_SCROLL_THUMB)));
+    } else {
+      EXPECT_FALSE(::IsWindowVisible(host.Control(IDC_FONT_SCROLL_THUMB)));
+    }
+    TurnWheel(onBox, -20);  // far past the end of the track
+    if (open) {
+      ClickScreen(onBox);  // a press on the box closes the list
+      ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight; }));
+    }
+    host.ClickControl(IDOK);
+    ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
+    const auto commands = receiver.Commands();
+    ASSERT_EQ(commands.size(), 1u);
+    // At the end of the track the list shows rows 10 to 14 and row 10 is the face.
+    EXPECT_EQ(std::wstring(RecordOf(commands[0]).FaceName), open ? L"Face 10" : L"Face 0");
+  }
+}
+
 // The colour chooser of the host: the first visible dialog of the process with a caption.
 HWND WaitForColourChooser(DWORD pid) {
   HWND found = nullptr;
