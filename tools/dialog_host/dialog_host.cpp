@@ -3,7 +3,7 @@
 // the dialog did into a result file.
 //
 //   dialog_host.exe --dialog text|text-edit|image|channel [--out FILE] [--timeout-ms N]
-//                   [--fonts "A;B;C"] [--ready EVENT]
+//                   [--fonts "A;B;C"]
 //                   [--edit-id N] [--edit-text T] [--edit-face F] [--edit-size N]
 //                   [--edit-colour N] [--edit-marquee 0|1] [--edit-slow 0|1] [--edit-fast 0|1]
 //                   [--current-url U] [--current-key K]
@@ -11,7 +11,6 @@
 //   --fonts       the font family list (';' between names); default: DirectWrite's, as at
 //                 the studio's start-up
 //   --timeout-ms  the command channel's bound (default 5000)
-//   --ready       an event the host sets once the dialog is on the screen
 //   --edit-*      text-edit: the text layer in the host's scene that the dialog edits
 //   --current-*   channel: the main window's current URL and key before the dialog
 
@@ -38,7 +37,6 @@ namespace {
 struct HostArguments {
   std::wstring dialog;
   std::wstring out;
-  std::wstring ready;
   DWORD timeoutMs = vexlo::kDefaultCommandTimeoutMs;
   bool fontsGiven = false;
   std::vector<std::wstring> fonts;
@@ -78,7 +76,6 @@ bool ParseArguments(HostArguments& a) {
     const long number = std::wcstol(value.c_str(), nullptr, 10);
     if (name == L"--dialog") a.dialog = value;
     else if (name == L"--out") a.out = value;
-    else if (name == L"--ready") a.ready = value;
     else if (name == L"--timeout-ms") a.timeoutMs = static_cast<DWORD>(number);
     else if (name == L"--fonts") a.fontsGiven = true, a.fonts = Split(value, L';');
     else if (name == L"--edit-id") a.edited.Id = number;
@@ -169,7 +166,6 @@ class CDialogHostApp : public CWinApp {
     CHostMainWnd main;
     if (!main.Open()) return FALSE;
     m_pMainWnd = &main;
-    if (!args.ready.empty()) StartReadySignal(args.ready);
 
     const std::vector<std::wstring> fonts = args.fontsGiven ? args.fonts : vexlo::startup::ListFontFamilies();
     vexlo::CommandSender sender(args.timeoutMs);
@@ -229,23 +225,6 @@ class CDialogHostApp : public CWinApp {
     return FALSE;
   }
 
- private:
-  // Sets the ready event once a dialog of this thread shows: a timer on the main window's
-  // thread looks for it while the modal loop runs.
-  static void CALLBACK CheckReady(HWND window, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = ::GetWindow(window, GW_ENABLEDPOPUP);
-    if (dialog == nullptr || !::IsWindowVisible(dialog)) return;
-    ::KillTimer(window, id);
-    if (HANDLE event = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, s_readyName.c_str())) {
-      ::SetEvent(event);
-      ::CloseHandle(event);
-    }
-  }
-  void StartReadySignal(const std::wstring& name) {
-    s_readyName = name;
-    ::SetTimer(m_pMainWnd->m_hWnd, 1, 50, &CheckReady);
-  }
-  static inline std::wstring s_readyName;
 };
 
 CDialogHostApp theApp;

@@ -87,6 +87,7 @@ void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
   RECT rect{};
   ::GetWindowRect(box, &rect);
   const int row = static_cast<int>(channel);
+  // The rows lie below the box, each as tall as the box.
   ClickScreen(POINT{(rect.left + rect.right) / 2, rect.top + closedHeight * (row + 1) + closedHeight / 2});
   ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight && SameLooks(LooksOf(host), looks); }))
       << "channel " << row << " did not show";

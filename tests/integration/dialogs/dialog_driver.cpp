@@ -1,5 +1,6 @@
 #include "dialog_driver.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "machine_keys.h"
@@ -74,6 +75,16 @@ std::wstring Utf8ToWide(const std::string& text) {
 }
 
 void ClickScreen(POINT screen) {
+  // Two clicks on one spot within the double-click time make a double click: the second one
+  // waits until it counts as a click of its own.
+  static POINT lastPoint{-100, -100};
+  static ULONGLONG lastTick = 0;
+  const ULONGLONG doubleClickMs = ::GetDoubleClickTime() + 50;
+  if (std::abs(screen.x - lastPoint.x) <= ::GetSystemMetrics(SM_CXDOUBLECLK) &&
+      std::abs(screen.y - lastPoint.y) <= ::GetSystemMetrics(SM_CYDOUBLECLK)) {
+    const ULONGLONG since = ::GetTickCount64() - lastTick;
+    if (since < doubleClickMs) ::Sleep(static_cast<DWORD>(doubleClickMs - since));
+  }
   SendMouse(MOUSEEVENTF_MOVE, screen);
   // The pointer is where the press goes before the press: the control under it then sees a
   // move first, as with a real mouse.
@@ -81,6 +92,8 @@ void ClickScreen(POINT screen) {
   WaitUntil([&] { return ::GetCursorPos(&now) && now.x == screen.x && now.y == screen.y; }, 2000);
   SendMouse(MOUSEEVENTF_LEFTDOWN, screen);
   SendMouse(MOUSEEVENTF_LEFTUP, screen);
+  lastPoint = screen;
+  lastTick = ::GetTickCount64();
 }
 
 void TypeText(const std::wstring& text) {
@@ -123,19 +136,20 @@ HostedDialog::HostedDialog(const std::wstring& arguments) {
   const std::wstring unique = vexlo::test::UniqueName(L"dialog_host");
   out_ = FileInTemp(unique + L".txt");
   ::DeleteFileW(out_.c_str());
-  vexlo::UniqueHandle ready(::CreateEventW(nullptr, TRUE, FALSE, (unique + L"_ready").c_str()));
-  process_ = std::make_unique<vexlo::test::ChildProcess>(
-      L"dialog_host.exe", arguments + L" --out \"" + out_ + L"\" --ready " + unique + L"_ready");
+  process_ = std::make_unique<vexlo::test::ChildProcess>(L"dialog_host.exe",
+                                                          arguments + L" --out \"" + out_ + L"\"");
   if (!process_->Started()) return;
   pid_ = ::GetProcessId(process_->Handle());
-  const HANDLE waits[] = {ready.Get(), process_->Handle()};
-  if (::WaitForMultipleObjects(2, waits, FALSE, kDialogShowsMs) != WAIT_OBJECT_0) return;
   DialogSearch search{pid_, nullptr};
-  WaitUntil([&] {
-    ::EnumWindows(FindHostDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found != nullptr;
-  });
+  WaitUntil(
+      [&] {
+        ::EnumWindows(FindHostDialog, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr || ::WaitForSingleObject(process_->Handle(), 0) == WAIT_OBJECT_0;
+      },
+      kDialogShowsMs);
   dialog_ = search.found;
+  // Key strokes go to the foreground window, as they would for the user at the dialog.
+  if (dialog_ != nullptr) ::SetForegroundWindow(dialog_);
 }
 
 HostedDialog::~HostedDialog() {

@@ -23,7 +23,7 @@ namespace dialogtest {
 class HostedDialog {
  public:
   // Starts dialog_host with ARGUMENTS (--dialog ... and the rest) and waits until its dialog
-  // shows. Ready() tells whether it did.
+  // shows (a visible dialog of the process without a caption). Ready() tells whether it did.
   explicit HostedDialog(const std::wstring& arguments);
   ~HostedDialog();
 

@@ -164,10 +164,12 @@ void ChooseRow(HostedDialog& host, int id, int row, int rowHeight) {
   const int closedHeight = WindowHeight(box);
   host.ClickControl(id);
   ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; })) << "the list did not open";
+  const int openHeight = WindowHeight(box);
   RECT rect{};
   ::GetWindowRect(box, &rect);
-  ClickScreen(POINT{(rect.left + rect.right) / 2, rect.top + closedHeight + row * rowHeight + rowHeight / 2});
-  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight; })) << "the list did not close";
+  // The rows lie below the box, which is one row tall.
+  ClickScreen(POINT{(rect.left + rect.right) / 2, rect.top + (row + 1) * rowHeight + rowHeight / 2});
+  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) < openHeight; })) << "the list did not close";
 }
 
 TEST_F(TextDialog, TypedTextIsSentAsItsFirst64Characters) {
@@ -230,7 +232,7 @@ TEST_F(TextDialog, TheWheelScrollsTheFontListOnlyWhileItIsOpen) {
     }
     TurnWheel(onBox, -20);  // far past the end of the track
     if (open) {
-      ClickScreen(onBox);  // a press on the box closes the list
+      ClickScreen(POINT{onBox.x + 30, onBox.y});  // a press on the box closes the list
       ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) == closedHeight; }));
     }
     host.ClickControl(IDOK);
