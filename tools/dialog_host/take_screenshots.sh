@@ -15,12 +15,12 @@ cd "$build/bin"
 shoot() {  # NAME DIALOG CROP [ARGS...]
   local name=$1 dialog=$2 crop=$3
   shift 3
-  "$root/scripts/wine-env" "$build" run ./dialog_host.exe --dialog "$dialog" "$@" &
-  local host=$!
-  sleep 4  # the dialog opens and composes; nothing here is measured
+  # The host ends by its time-out; the picture is taken while it shows the dialog.
+  timeout 14 "$root/scripts/wine-env" "$build" run ./dialog_host.exe --dialog "$dialog" "$@" \
+    >/dev/null 2>&1 &
+  sleep 10  # the dialog opens and composes; nothing here is measured
   import -window root -crop "$crop" +repage "$out/$name.png"
-  kill "$host" 2>/dev/null || true
-  wait "$host" 2>/dev/null || true
+  wait || true
 }
 
 # The main window stand-in lies at (100, 100); the dialogs open 250 to its right and 150
