@@ -67,14 +67,20 @@ std::wstring ChannelUrl(Channel channel) {
   return ReadString(ChannelUrlValue(channel)).value_or(std::wstring());
 }
 
+std::optional<std::wstring> StoredChannelUrl(Channel channel) {
+  return ReadString(ChannelUrlValue(channel));
+}
+
 bool StoreChannelUrl(Channel channel, const std::wstring& url) {
   return WriteString(ChannelUrlValue(channel), url);
 }
 
-std::wstring ChannelKey(Channel channel) {
+std::wstring ChannelKey(Channel channel) { return StoredChannelKey(channel).value_or(std::wstring()); }
+
+std::optional<std::wstring> StoredChannelKey(Channel channel) {
   const wchar_t* name = ChannelKeyValue(channel);
   const std::optional<RawValue> stored = ReadRaw(name, kMaxStoredKeyBytes);
-  if (!stored) return std::wstring();
+  if (!stored) return std::nullopt;
   std::optional<std::wstring> key;
   if (stored->type == REG_BINARY) {
     std::optional<std::wstring> opened = UnprotectSecret(stored->bytes, name);
@@ -87,7 +93,7 @@ std::wstring ChannelKey(Channel channel) {
     // Written in the clear by an older studio or by hand; read, re-protected at the next OK.
     key = DecodeBytes(stored->bytes);
   }
-  return key.value_or(std::wstring());
+  return key;
 }
 
 bool StoreChannelKey(Channel channel, const std::wstring& key) {

@@ -46,11 +46,28 @@ const wchar_t* ChannelKeyValue(Channel channel);  // "Twitch Channel Key" ...
 
 // Empty when missing.
 std::wstring ChannelUrl(Channel channel);
+// Nothing when missing or unreadable, so a caller can keep the value it has.
+std::optional<std::wstring> StoredChannelUrl(Channel channel);
 bool StoreChannelUrl(Channel channel, const std::wstring& url);
+
+// Where each channel streams and where its help lives. Twitch's ingest is fixed: its
+// automatic ingest address sends the stream to the nearest server. UStream (now IBM Video
+// Streaming) has no fixed server: its broadcast settings article shows where a channel's RTMP
+// URL and stream key are found.
+inline constexpr wchar_t kTwitchIngestUrl[] = L"rtmp://live.twitch.tv/app";
+inline constexpr wchar_t kTwitchStreamKeyPage[] = L"https://dashboard.twitch.tv/settings/stream";
+inline constexpr wchar_t kUStreamEncoderHelpPage[] =
+    L"https://support.video.ibm.com/hc/en-us/articles/"
+    L"115005451385-Enterprise-Video-Streaming-Broadcast-Settings";
+// Most characters of a channel URL or key the channel dialog stores: every string setting is
+// read back into 262 characters, and the dialog keeps two of them spare.
+inline constexpr size_t kMaxChannelTextChars = 259;
 
 // Stream keys are stored protected (REG_BINARY, see secret_protection.h); a plain REG_SZ
 // value is still read as the key. Empty when missing or when the stored blob does not open.
 std::wstring ChannelKey(Channel channel);
+// Nothing when missing or when the stored blob does not open.
+std::optional<std::wstring> StoredChannelKey(Channel channel);
 // Never stores the key in the clear: false, and the stored value unchanged, when the key
 // cannot be protected.
 bool StoreChannelKey(Channel channel, const std::wstring& key);
