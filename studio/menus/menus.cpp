@@ -9,7 +9,10 @@ namespace vexlo::menus {
 
 std::wstring ShownCameraName(const std::wstring& name) { return name.substr(0, std::min(name.size(), kCameraNameShown)); }
 
-SIZE AddLayerMenuSize(size_t cameraCount) { return {170, static_cast<LONG>(27 * cameraCount + 72)}; }
+SIZE AddLayerMenuSize(size_t cameraCount) {
+  // Never shorter than the fixed items: "Camera" ends 100 pixels down.
+  return {170, std::max<LONG>(static_cast<LONG>(27 * cameraCount + 72), kFixedItemsHeight)};
+}
 
 CMenuAddRes::CMenuAddRes(CMenuHost& host) : CSkinMenu(IDD_MENU_ADD_RES, MenuKind::AddLayer, host, kAddLayerMenuOffset) {}
 

@@ -15,7 +15,9 @@ inline constexpr POINT kSettingMenuOffset{133, 75};
 // A device name as the add menu shows it: at most its first 13 characters.
 inline constexpr size_t kCameraNameShown = 13;
 std::wstring ShownCameraName(const std::wstring& name);
-// The add menu's size for CAMERACOUNT devices: 170 wide, 27 per device plus 72 high.
+// The add menu's size for CAMERACOUNT devices: 170 wide, 27 per device plus 72 high, and at
+// least as high as its four fixed items.
+inline constexpr LONG kFixedItemsHeight = 100;
 SIZE AddLayerMenuSize(size_t cameraCount);
 
 class CMenuAddRes : public CSkinMenu {

@@ -171,10 +171,13 @@ void CCastdeckDlg::CreateDrawingSurface() {
 }
 
 void CCastdeckDlg::PlaceAndShow() {
-  ModifyStyleEx(0, WS_EX_LAYERED);
+  // The template's caption names the window; the window itself has no frame, so its client
+  // area is the whole skin.
+  ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
+  ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, WS_EX_LAYERED);
   SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - m_windowSize.cx) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - m_windowSize.cy) / 2, m_windowSize.cx, m_windowSize.cy,
-               SWP_NOZORDER | SWP_SHOWWINDOW);
+               SWP_NOZORDER | SWP_SHOWWINDOW | SWP_FRAMECHANGED);
 }
 
 void CCastdeckDlg::SetUpOutputSizes() {

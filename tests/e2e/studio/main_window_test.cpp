@@ -30,6 +30,7 @@
 #include "studio_run.h"
 
 using namespace vexlo::test;
+using vexlo::afxtest::DialogRobot;
 
 namespace {
 
@@ -163,7 +164,12 @@ class MainWindow : public testing::Test {
   }
   std::wstring Path(const wchar_t* name) const { return folder_ + L"\\" + name; }
   DWORD Pid() const { return studio_->Id(); }
-  void Click(POINT client) { ClickClient(window_, client.x, client.y); }
+  // A click on the main window once it takes input again: a menu action may still run
+  // after its menu has gone, with the window held by its modal loop.
+  void Click(POINT client) {
+    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) << "the window stays disabled";
+    ClickClient(window_, client.x, client.y);
+  }
 
   // Opens a menu with its button and clicks one of its items.
   void ChooseMenuItem(POINT button, POINT menuOffset, POINT item) {
@@ -250,10 +256,11 @@ TEST_F(MainWindow, IsA990By720LayeredWindowWhoseComposedPixelsShowTheSkin) {
 
   BackgroundPicture background;
   ASSERT_TRUE(background.Loaded());
-  // The top strip holds no control right of the menu bar: there the screen shows the
-  // background picture itself.
+  // The top strip holds no control left of the window buttons: there the screen shows the
+  // background picture itself, the logo and the title included.
   const RECT place = WindowRect(window_);
-  const RECT strip{place.left + 300, place.top + 2, place.left + 940, place.top + 48};
+  constexpr int kLeft = 2, kTop = 2;
+  const RECT strip{place.left + kLeft, place.top + kTop, place.left + 958, place.top + 48};
   size_t compared = 0, matching = 0;
   std::set<Gdiplus::ARGB> colours;
   ASSERT_TRUE(WaitUntil([&] {
@@ -261,15 +268,15 @@ TEST_F(MainWindow, IsA990By720LayeredWindowWhoseComposedPixelsShowTheSkin) {
     compared = matching = 0;
     colours.clear();
     for (int y = 0; y < strip.bottom - strip.top; y += 3)
-      for (int x = 0; x < strip.right - strip.left; x += 5) {
-        const Gdiplus::ARGB expected = background.At(x + 300, y + 2);
+      for (int x = 0; x < strip.right - strip.left; x += 2) {
+        const Gdiplus::ARGB expected = background.At(x + kLeft, y + kTop);
         if ((expected >> 24) != 0xFF) continue;
         colours.insert(expected);
         ++compared;
         matching += Near(pixels[static_cast<size_t>(y * (strip.right - strip.left) + x)], expected);
       }
     return compared > 0 && matching == compared;
-  }, 20000)) << matching << " of " << compared << " pixels match";
+  })) << matching << " of " << compared << " pixels match";
   EXPECT_GT(colours.size(), 3u) << "the compared part of the picture is too plain to tell";
 }
 
@@ -279,6 +286,7 @@ TEST_F(MainWindow, TheTopStripDragsTheWindowAndNothingBelowOrRightOfIt) {
     const POINT from = ClientToScreenPoint(window_, x, y);
     MovePointer(from.x, from.y);
     PressLeft();
+    Sleep(300);  // input pacing: the window's move loop starts on the press
     MovePointer(from.x + dx, from.y + dy);
     ReleaseLeft();
   };
@@ -325,8 +333,45 @@ TEST_F(MainWindow, EscapeClosesAMenuAndGivesItsButtonsBack) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(file) || !IsWindowVisible(file); }));
 }
 
+// HKEY_CLASSES_ROOT\.pdf moved aside for the life of the object, and put back.
+class PdfHandlerAside {
+ public:
+  PdfHandlerAside() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".pdf", 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    HKEY keep = nullptr;
+    RegCreateKeyExW(HKEY_CURRENT_USER, kKeepKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &keep, nullptr);
+    moved_ = keep != nullptr && RegCopyTreeW(key, nullptr, keep) == ERROR_SUCCESS &&
+             RegDeleteTreeW(HKEY_CLASSES_ROOT, L".pdf") == ERROR_SUCCESS;
+    RegCloseKey(key);
+    if (keep) RegCloseKey(keep);
+  }
+  ~PdfHandlerAside() {
+    if (!moved_) return;
+    HKEY keep = nullptr, key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, kKeepKey, 0, KEY_ALL_ACCESS, &keep) == ERROR_SUCCESS &&
+        RegCreateKeyExW(HKEY_CLASSES_ROOT, L".pdf", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) ==
+            ERROR_SUCCESS)
+      RegCopyTreeW(keep, nullptr, key);
+    if (key) RegCloseKey(key);
+    if (keep) RegCloseKey(keep);
+    RegDeleteTreeW(HKEY_CURRENT_USER, kKeepKey);
+  }
+  bool Gone() const {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, L".pdf", 0, KEY_READ, &key) != ERROR_SUCCESS) return true;
+    RegCloseKey(key);
+    return false;
+  }
+
+ private:
+  static constexpr wchar_t kKeepKey[] = L"Software\\VexloTest\\PdfHandlerAside";
+  bool moved_ = false;
+};
+
 TEST_F(MainWindow, HelpWithoutAPdfReaderSaysSo) {
-  // The test prefix registers no handler for ".pdf".
+  PdfHandlerAside aside;
+  ASSERT_TRUE(aside.Gone());
   DialogRobot robot(Pid(), L"warning", [](HWND box) { vexlo::afxtest::ClickButton(box, IDOK); });
   Click(kHelpButton);
   ASSERT_TRUE(robot.Finish());

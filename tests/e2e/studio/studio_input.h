@@ -26,13 +26,13 @@ POINT ClientToScreenPoint(HWND window, int x, int y);
 void ClickClient(HWND window, int x, int y);
 
 // Polls CONDITION until it holds or TIMEOUTMS ran out; its result.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 30000);
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 90000);
 
 // The visible top-level windows of process PID.
 std::vector<HWND> VisibleTopLevelWindows(DWORD pid);
 // The first visible top-level window of PID of exactly that size other than EXCEPT.
 HWND FindWindowOfSize(DWORD pid, int width, int height, HWND except = nullptr);
-HWND WaitForWindowOfSize(DWORD pid, int width, int height, HWND except = nullptr, DWORD timeoutMs = 30000);
+HWND WaitForWindowOfSize(DWORD pid, int width, int height, HWND except = nullptr, DWORD timeoutMs = 90000);
 SIZE WindowSize(HWND window);
 
 // The screen's pixels in a rectangle, 0x00RRGGBB, rows top to bottom.

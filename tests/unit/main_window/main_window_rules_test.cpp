@@ -186,12 +186,12 @@ TEST(LayerListArrows, ScrollOnlyFromSixLayersOn) {
 
 // ---------------------------------------------------------------- menus
 
-TEST(AddLayerMenu, GrowsByOneRowPerDeviceAndCutsNamesToThirteen) {
+TEST(AddLayerMenu, GrowsByOneRowPerDeviceKeepsCameraInsideAndCutsNamesToThirteen) {
   struct Case {
     size_t cameras;
     LONG height;
   };
-  for (const Case& c : {Case{0, 72}, Case{1, 99}, Case{2, 126}}) {
+  for (const Case& c : {Case{0, 100}, Case{1, 100}, Case{2, 126}, Case{3, 153}}) {
     EXPECT_EQ(vexlo::menus::AddLayerMenuSize(c.cameras).cx, 170);
     EXPECT_EQ(vexlo::menus::AddLayerMenuSize(c.cameras).cy, c.height) << c.cameras;
   }
