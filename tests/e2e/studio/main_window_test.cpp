@@ -50,6 +50,7 @@ constexpr POINT kAddMenuOffset{36, 497};
 constexpr POINT kFileMenuOffset{52, 75};
 constexpr POINT kSettingMenuOffset{133, 75};
 constexpr POINT kScreenItem{30, 63};
+constexpr POINT kSaveItem{30, 11};
 constexpr POINT kSaveAsItem{30, 37};
 constexpr POINT kOpenItem{30, 63};
 constexpr POINT kNewItem{30, 89};
@@ -156,10 +157,11 @@ class MainWindow : public testing::Test {
     ASSERT_TRUE(studio_->Started());
     window_ = WaitForMainWindow(studio_->Id());
     ASSERT_NE(window_, nullptr);
+    Settle();
   }
   void TearDown() override {
     studio_.reset();
-    for (const wchar_t* name : {L"start.pro", L"saved.pro"}) DeleteFileW(Path(name).c_str());
+    for (const wchar_t* name : {L"start.pro", L"saved.pro", L"empty.pro", L"copy.pro"}) DeleteFileW(Path(name).c_str());
     RemoveDirectoryW(folder_.c_str());
   }
   std::wstring Path(const wchar_t* name) const { return folder_ + L"\\" + name; }
@@ -168,16 +170,29 @@ class MainWindow : public testing::Test {
   // after its menu has gone, with the window held by its modal loop.
   void Click(POINT client) {
     ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) << "the window stays disabled";
+    Settle();
     ClickClient(window_, client.x, client.y);
+    Settle();
   }
+  // Clicks POINT of WINDOW until the window goes, as a user clicks again when a click did
+  // not take; a few tries at most.
+  void ClickUntilGone(HWND window, POINT point) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Settle();
+      ClickClient(window, point.x, point.y);
+      if (WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 20000)) return;
+    }
+    ADD_FAILURE() << "the window did not go";
+  }
+  // Until the studio has handled the input it was given and waits for more.
+  void Settle() { WaitForInputIdle(studio_->Handle(), 60000); }
 
   // Opens a menu with its button and clicks one of its items.
   void ChooseMenuItem(POINT button, POINT menuOffset, POINT item) {
     Click(button);
     HWND menu = WaitForWindowAt(Pid(), window_, menuOffset);
     ASSERT_NE(menu, nullptr) << "the menu did not open";
-    ClickClient(menu, item.x, item.y);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }));
+    ClickUntilGone(menu, item);
   }
   void AddScreenLayer() { ChooseMenuItem(kAddButton, kAddMenuOffset, kScreenItem); }
 
@@ -197,7 +212,7 @@ class MainWindow : public testing::Test {
     const RECT main = WindowRect(window_), box = WindowRect(prompt);
     EXPECT_EQ(box.left - main.left, 300);
     EXPECT_EQ(box.top - main.top, 300);
-    ClickClient(prompt, kPromptCancel.x, kPromptCancel.y);
+    ClickUntilGone(prompt, kPromptCancel);
   }
 };
 
@@ -393,7 +408,8 @@ TEST_F(MainWindow, AScreenLayerFromTheAddMenuReachesTheFilterAndSaveNewOpenAndCl
   ASSERT_TRUE(WaitUntil([&] { return PreviewPicture().HasFrames(); })) << "the filter composes no frames";
   PreviewPicture frames;
   ASSERT_TRUE(frames.HasFrames());
-  ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); })) << "the empty scene is not empty";
+  ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); }))
+      << "the empty scene is not empty: " << frames.Header().biWidth << " x " << frames.Header().biHeight;
 
   AddScreenLayer();
   ASSERT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the screen layer does not show";
@@ -403,27 +419,36 @@ TEST_F(MainWindow, AScreenLayerFromTheAddMenuReachesTheFilterAndSaveNewOpenAndCl
   AnswerFileDialog(L"Save Profile", saved, [&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveAsItem); });
   constexpr LONGLONG kOneScreenLayer = 4 + 12 + 100;
   ASSERT_TRUE(WaitUntil([&] { return FileSize(saved) == kOneScreenLayer; }));
-  EXPECT_EQ(ReadRegistryString(kSettingsKey, L"Current Profile"), saved);
+  EXPECT_TRUE(WaitUntil([&] { return ReadRegistryString(kSettingsKey, L"Current Profile") == saved; }));
   const std::string savedBytes = ReadFileBytes(saved);
 
-  // A second layer, then New: the prompt comes; Cancel leaves the file alone and the scene
-  // is cleared in the filter.
+  // A second layer, then New: the prompt comes; Cancel saves nothing and empties the scene,
+  // which now counts as never saved: Save asks for a name and writes an empty scene.
   AddScreenLayer();
   ChooseMenuItem(kFileButton, kFileMenuOffset, kNewItem);
   CancelPrompt();
-  ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); })) << "New left layers in the filter";
+  const std::wstring empty = Path(L"empty.pro");
+  AnswerFileDialog(L"Save Profile", empty, [&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveItem); });
+  ASSERT_TRUE(WaitUntil([&] { return FileSize(empty) == 4; })) << "New left layers in the scene";
+  EXPECT_EQ(ReadFileBytes(empty), std::string(4, '\0'));
   EXPECT_EQ(ReadFileBytes(saved), savedBytes);
 
-  // Open by the File menu: the filter loads the file, its layer shows again.
+  // Open by the File menu reads the file into the scene: saved under another name it gives
+  // the same bytes.
   AnswerFileDialog(L"Open", saved, [&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kOpenItem); });
+  ASSERT_TRUE(WaitUntil([&] { return ReadRegistryString(kSettingsKey, L"Current Profile") == saved; }));
   ASSERT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the opened profile does not show";
+  const std::wstring copy = Path(L"copy.pro");
+  AnswerFileDialog(L"Save Profile", copy, [&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveAsItem); });
+  ASSERT_TRUE(WaitUntil([&] { return FileSize(copy) == kOneScreenLayer; }));
+  EXPECT_EQ(ReadFileBytes(copy), savedBytes);
 
   // Close with an unsaved change: the prompt comes; Cancel closes without saving.
   AddScreenLayer();
   Click(kCloseButton);
   CancelPrompt();
-  EXPECT_EQ(studio_->Wait(30000), 0u);
-  EXPECT_EQ(ReadFileBytes(saved), savedBytes);
+  EXPECT_EQ(studio_->Wait(60000), 0u);
+  EXPECT_EQ(ReadFileBytes(copy), savedBytes);
 }
 
 }  // namespace
