@@ -1,0 +1,295 @@
+#include "preview_dlg.h"
+
+#include "gdi.h"
+#include "object_names.h"
+#include "resource.h"
+
+using namespace vexlo::preview;
+using vexlo::SharedMapping;
+
+namespace {
+
+// The preview's pick message to its owner (wParam layer id, lParam LayerKind), the same
+// number as the main window's UM_PREVIEW_PICK.
+constexpr UINT kPreviewPickMessage = WM_USER + 4;
+constexpr UINT_PTR kRedrawTimer = 0;
+constexpr UINT kRedrawMs = 33;
+
+bool IsButtonPress(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPreviewDlg, CDialogEx)
+  ON_WM_TIMER()
+  ON_WM_PAINT()
+  ON_WM_ERASEBKGND()
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_SETCURSOR()
+  ON_WM_MOUSEMOVE()
+  ON_WM_MOUSELEAVE()
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPreviewDlg::CPreviewDlg()
+    : CDialogEx(IDD_PREVIEW),
+      m_previewBlock(SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
+                                                   vexlo::kPreviewMemorySize)),
+      m_cameraBlock(SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
+                                                  vexlo::kCameraInfoSize)),
+      m_sender(kPreviewSendTimeoutMs),
+      m_outbox(m_sender) {}
+
+CPreviewDlg::~CPreviewDlg() = default;
+
+BOOL CPreviewDlg::Create(CWnd* owner) {
+  m_owner = owner != nullptr ? owner->m_hWnd : nullptr;
+  return CDialogEx::Create(IDD_PREVIEW, owner);
+}
+
+void CPreviewDlg::ShowPreview(bool show) {
+  if (m_hWnd != nullptr) ::ShowWindow(m_hWnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+void CPreviewDlg::PlaceAt(int x, int y) {
+  if (m_hWnd != nullptr) {
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+BOOL CPreviewDlg::OnInitDialog() {
+  CDialogEx::OnInitDialog();
+  SetTimer(kRedrawTimer, kRedrawMs);
+  ::SetWindowPos(m_hWnd, nullptr, 0, 0, kPreviewWidth, kPreviewHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  CRect client;
+  GetClientRect(&client);
+  m_size = PreviewSize{client.Width(), client.Height()};
+  m_graphics.reset(Gdiplus::Graphics::FromHWND(m_hWnd));
+  if (m_graphics && m_graphics->GetLastStatus() != Gdiplus::Ok) m_graphics.reset();
+  m_crossCursor = ::LoadCursorW(nullptr, IDC_CROSS);
+  return TRUE;
+}
+
+void CPreviewDlg::OnDestroy() {
+  KillTimer(kRedrawTimer);
+  m_graphics.reset();
+  m_active = nullptr;
+  CDialogEx::OnDestroy();
+}
+
+BOOL CPreviewDlg::PreTranslateMessage(MSG* pMsg) {
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) return TRUE;
+  return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+// --- Painting ----------------------------------------------------------------------------
+
+void CPreviewDlg::OnTimer(UINT_PTR id) {
+  if (id != kRedrawTimer) {
+    CDialogEx::OnTimer(id);
+    return;
+  }
+  RedrawPreview();
+  m_outbox.Flush();
+}
+
+void CPreviewDlg::OnPaint() {
+  PAINTSTRUCT paint;
+  ::BeginPaint(m_hWnd, &paint);
+  RedrawPreview();
+  ::EndPaint(m_hWnd, &paint);
+}
+
+BOOL CPreviewDlg::OnEraseBkgnd(HDC) { return TRUE; }  // the picture covers everything
+
+void CPreviewDlg::RedrawPreview() {
+  if (!m_graphics) return;
+  const PreviewMemory* block = m_previewBlock.As<PreviewMemory>();
+  m_picture.Refresh(block);
+  if (m_picture.Bitmap()) {
+    // GDI stretches the same shared rows the bitmap wraps, described by the header the bitmap
+    // was built from: under Wine GDI+ takes well over 100 ms for a 1920 x 1080 picture, more
+    // than the 33 ms between two paints, while a half-tone StretchDIBits takes about 13 ms
+    // (tests/integration/preview/preview_paint_bench).
+    BITMAPINFO info{};
+    info.bmiHeader = m_picture.Header();
+    vexlo::win::WindowDc dc(m_hWnd);
+    ::SetStretchBltMode(dc.Get(), HALFTONE);
+    ::SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
+    ::StretchDIBits(dc.Get(), 0, 0, m_size.Width, m_size.Height, 0, 0, info.bmiHeader.biWidth,
+                    info.bmiHeader.biHeight, block->Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+  } else {
+    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
+    m_graphics->FillRectangle(&black, 0, 0, m_size.Width, m_size.Height);
+  }
+}
+
+// --- Rectangle operations ----------------------------------------------------------------
+
+void CPreviewDlg::AddPreviewRect(const LayerRect& placement, int32_t id, LayerKind kind,
+                                 int32_t visible) {
+  ::vexlo::preview::AddPreviewRect(m_rects, placement, id, kind, visible, m_size);
+}
+
+void CPreviewDlg::RemovePreviewRect(int32_t id, LayerKind kind) {
+  m_active = nullptr;
+  m_outbox.DiscardPlacements();
+  ::vexlo::preview::RemovePreviewRect(m_rects, id, kind);
+}
+
+void CPreviewDlg::RemoveAllPreviewRects() {
+  m_active = nullptr;
+  m_outbox.DiscardPlacements();
+  m_rects.clear();
+}
+
+void CPreviewDlg::SelectPreviewRect(LayerKind kind, int32_t id) {
+  const int marked = ::vexlo::preview::SelectPreviewRect(m_rects, kind, id);
+  for (int i = 0; i < marked; ++i) {
+    Post(OutgoingCommand::Make(LayerCommand::SelectLayer, SelectLayerArgs(kind, id)));
+  }
+}
+
+void CPreviewDlg::MovePreviewRect(int32_t targetId, int32_t movedId, bool toBottom) {
+  m_active = nullptr;
+  m_outbox.DiscardPlacements();
+  ::vexlo::preview::MovePreviewRect(m_rects, targetId, movedId, toBottom);
+  RedrawPreview();
+}
+
+bool CPreviewDlg::SetPreviewRectVisible(int32_t id, int32_t visible) {
+  PreviewRect* rect = FindPreviewRect(m_rects, id);
+  if (!rect) return false;
+  rect->Visible = visible;
+  return true;
+}
+
+void CPreviewDlg::RebuildFromScene(const vexlo::SceneList& layers,
+                                   const CameraLayerInfo* cameraBlock) {
+  RemoveAllPreviewRects();
+  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+    const vexlo::LayerRecord& layer = *it;
+    switch (static_cast<LayerKind>(layer.Kind)) {
+      case LayerKind::Screen:
+        AddPreviewRect(layer.Screen.Placement, layer.Id, LayerKind::Screen, layer.Visible);
+        break;
+      case LayerKind::Image:
+        AddPreviewRect(layer.Image.Placement, layer.Id, LayerKind::Image, layer.Visible);
+        break;
+      case LayerKind::Text:
+        AddPreviewRect(layer.Text.Placement, layer.Id, LayerKind::Text, layer.Visible);
+        break;
+      case LayerKind::Camera:
+        AddPreviewRect(cameraBlock ? cameraBlock->Placement : layer.Camera.Placement, layer.Id,
+                       LayerKind::Camera, layer.Visible);
+        break;
+      default:
+        break;  // a kind this build does not know has no placement
+    }
+  }
+}
+
+// --- The mouse ---------------------------------------------------------------------------
+
+void CPreviewDlg::SetAllIdle() {
+  for (PreviewRect& rect : m_rects) rect.State = RectState::Idle;
+}
+
+void CPreviewDlg::ShowCursorOnce(ShownCursor cursor) {
+  if (m_shownCursor == cursor) return;
+  m_shownCursor = cursor;
+  ::SetCursor(cursor == ShownCursor::Cross ? m_crossCursor : ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void CPreviewDlg::OnLButtonDown(UINT, CPoint point) {
+  const PickResult pick = PickPreviewRect(m_rects, point.x, point.y);
+  if (!pick.rect) {
+    Default();
+    return;
+  }
+  if (pick.selectsLayer) {
+    Post(OutgoingCommand::Make(LayerCommand::SelectLayer,
+                               SelectLayerArgs(static_cast<LayerKind>(pick.rect->Kind),
+                                               pick.rect->Id)));
+  }
+  m_active = pick.rect;
+  m_lastPointer = point;
+  if (m_owner != nullptr) {
+    ::SendMessageW(m_owner, kPreviewPickMessage, static_cast<WPARAM>(pick.rect->Id),
+                   static_cast<LPARAM>(pick.rect->Kind));
+  }
+}
+
+void CPreviewDlg::OnLButtonUp(UINT, CPoint) { m_active = nullptr; }
+
+void CPreviewDlg::OnMouseMove(UINT, CPoint) {
+  if (m_leaveTrackingArmed) return;
+  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
+  m_leaveTrackingArmed = ::TrackMouseEvent(&track) != FALSE;
+}
+
+void CPreviewDlg::OnMouseLeave() {
+  m_leaveTrackingArmed = false;
+  // The dragged rectangle stops following the pointer; it stays active until a release.
+  if (m_active) m_active->State = RectState::Idle;
+}
+
+BOOL CPreviewDlg::OnSetCursor(CWnd*, UINT, UINT message) {
+  POINT pointer;
+  if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) {
+    if (m_active) {
+      FollowWithActive(pointer, message);
+    } else {
+      CursorFeedback(pointer, message);
+    }
+  }
+  return TRUE;
+}
+
+void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
+  PreviewRect& rect = *m_active;
+  const bool resizing = IsCorner(rect.State);
+  if (!FollowPointer(rect, pointer, m_lastPointer)) return;  // frozen by leaving the preview
+  if (resizing && message == WM_LBUTTONUP) {
+    ShowCursorOnce(ShownCursor::Arrow);
+    SetAllIdle();
+  }
+  ClampPreviewRect(rect, m_size);
+  PublishPlacement(rect);
+}
+
+void CPreviewDlg::CursorFeedback(POINT pointer, UINT message) {
+  // Only a press counts: the release that follows a press which merely dropped the local mark
+  // must not clear the filter's selection, nor must a cursor update without a mouse message.
+  const bool press = IsButtonPress(message);
+  for (const PreviewRect& rect : m_rects) {
+    if (rect.State != RectState::Moving) continue;
+    const bool onCorner = HitCorner(rect, pointer.x, pointer.y) != RectState::Idle;
+    ShowCursorOnce(onCorner ? ShownCursor::Cross : ShownCursor::Arrow);
+    if (press) SetAllIdle();  // the selection is dropped here only; the next press clears it
+    return;
+  }
+  if (press) Post(OutgoingCommand::Make(LayerCommand::ClearSelection, NoArgs()));
+}
+
+void CPreviewDlg::PublishPlacement(const PreviewRect& rect) {
+  const PlacementUpdate update = BuildPlacementUpdate(m_scene, rect, CameraBlock(), m_size);
+  if (update.Command) Post(*update.Command);
+}
+
+void CPreviewDlg::Post(const OutgoingCommand& command) { m_outbox.Post(command); }
