@@ -353,7 +353,10 @@ void CCastdeckDlg::OnOutputSize(UINT item) {
   SendMessage(UM_SKIN_REDRAW);
 }
 
-LRESULT CCastdeckDlg::OnSkinClick(WPARAM id, LPARAM) {
+LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
+  // Control ids are 32-bit; the arrows' ids have the top bit set and come sign-extended on
+  // 64-bit Windows.
+  const auto id = static_cast<uint32_t>(wParam);
   if (id == kLayerListScrollUpClick || id == kLayerListScrollDownClick) {
     if (LayerListScrolls(m_scene.Layers.size())) {
       if (id == kLayerListScrollUpClick) m_rows->ScrollUp();

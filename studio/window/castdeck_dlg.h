@@ -71,7 +71,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void OnAddTextCommand() { AddTextLayer(); }
   void OnAddImageCommand() { AddImageLayer(); }
   void OnAddScreenCommand() { AddScreenLayer(); }
-  LRESULT OnSkinClick(WPARAM id, LPARAM);
+  LRESULT OnSkinClick(WPARAM wParam, LPARAM);
   LRESULT OnSkinRedraw(WPARAM, LPARAM);
   LRESULT OnLayerSelected(WPARAM, LPARAM);
   LRESULT OnPreviewPick(WPARAM id, LPARAM kind);

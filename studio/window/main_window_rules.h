@@ -8,6 +8,7 @@
 #include <array>
 #include <bitset>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace vexlo::mainwin {
@@ -46,8 +47,8 @@ enum ControlId : int {
 inline constexpr int kControlCount = 21;
 
 // The layer list reports its arrows as clicks with these ids.
-inline constexpr WPARAM kLayerListScrollUpClick = 0x80000010;
-inline constexpr WPARAM kLayerListScrollDownClick = 0x40000010;
+inline constexpr uint32_t kLayerListScrollUpClick = 0x80000010;
+inline constexpr uint32_t kLayerListScrollDownClick = 0x40000010;
 // The arrows scroll only when the scene has more rows than the list shows.
 inline constexpr size_t kLayerListVisibleRows = 5;
 bool LayerListScrolls(size_t layerCount);
