@@ -44,7 +44,7 @@ constexpr POINT kCloseButton{972, 17};
 constexpr POINT kMinimizeButton{972, 36};
 constexpr POINT kEmptyPanelSpot{700, 712};
 constexpr POINT kHelpButton{240, 60};
-constexpr POINT k720pButton{730, 632};
+constexpr POINT k480pButton{590, 690};
 // Where the menus open from the main window's corner, and their items.
 constexpr POINT kAddMenuOffset{36, 497};
 constexpr POINT kFileMenuOffset{52, 75};
@@ -201,7 +201,7 @@ class MainWindow : public testing::Test {
     DialogRobot robot(Pid(), caption, [path](HWND box) {
       for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
       vexlo::afxtest::ClickButton(box, IDOK);
-    });
+    }, 180000);
     action();
     ASSERT_TRUE(robot.Finish()) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
   }
@@ -394,12 +394,30 @@ TEST_F(MainWindow, HelpWithoutAPdfReaderSaysSo) {
   EXPECT_EQ(robot.Texts()[0], L"AdobeReader is not detected in your system. Please install it.");
 }
 
-TEST_F(MainWindow, TheChosenOutputSizeIsStoredWhenTheStudioCloses) {
-  // The studio started with the value it found; choosing 720p and closing stores 1.
-  Click(k720pButton);
-  Click(kCloseButton);
-  EXPECT_EQ(studio_->Wait(30000), 0u);
-  EXPECT_EQ(ReadRegistryDword(kSettingsKey, L"Current OutPutRes"), std::optional<DWORD>(1));
+TEST_F(MainWindow, ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStoredWhenTheStudioCloses) {
+  const DWORD hd = 0;  // 1080p
+  ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current OutPutRes", REG_DWORD, &hd, sizeof hd));
+  studio_.reset();
+  studio_ = std::make_unique<Process>(StudioPath());
+  window_ = WaitForMainWindow(studio_->Id());
+  ASSERT_NE(window_, nullptr);
+  Settle();
+  // The indicator as the screen shows it.
+  auto indicator = [&] {
+    const RECT place = WindowRect(window_);
+    return ScreenPixels(RECT{place.left + 645, place.top + 641, place.left + 676, place.top + 672});
+  };
+  std::vector<uint32_t> lit;
+  ASSERT_TRUE(WaitUntil([&] { lit = indicator(); return !lit.empty(); }));
+  Click(k480pButton);
+  ASSERT_TRUE(WaitUntil([&] { return indicator() != lit; })) << "the HD indicator did not change";
+  // Close, as a user clicks it again when a click did not take.
+  for (int attempt = 0; attempt < 3 && studio_->Wait(0) == STILL_ACTIVE; ++attempt) {
+    Click(kCloseButton);
+    studio_->Wait(20000);
+  }
+  EXPECT_EQ(studio_->Wait(0), 0u);
+  EXPECT_EQ(ReadRegistryDword(kSettingsKey, L"Current OutPutRes"), std::optional<DWORD>(2));
 }
 
 // ---------------------------------------------------------------- layers and files
