@@ -103,11 +103,7 @@ BOOL CCastdeckApp::InitInstance() {
 
 void CCastdeckApp::TearDown(CCastdeckDlg* mainWindow) {
   Gdiplus::GdiplusShutdown(m_gdiplusToken);
-  if (m_cameraCapture) {
-    m_cameraCapture.Reset();
-    m_cameraBuilder.Reset();
-    m_cameraGraph.Reset();
-  }
+  m_cameraGraph.Close();
   {
     std::lock_guard<std::mutex> lock(m_keepAlive.lock);
     vexlo::ReleaseKeepAliveGraph(m_keepAlive);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "camera_graph.h"
 #include "keepalive_graph.h"
 #include "named_objects.h"
 #include "workers.h"
@@ -28,10 +29,9 @@ class CCastdeckApp : public CWinApp {
 
   // The keep-alive graph; the keep-alive worker builds and tears it down.
   vexlo::KeepAliveGraph m_keepAlive;
-  // The camera capture graph (built by the main window, released at teardown).
-  Microsoft::WRL::ComPtr<IGraphBuilder> m_cameraGraph;
-  Microsoft::WRL::ComPtr<ICaptureGraphBuilder2> m_cameraBuilder;
-  Microsoft::WRL::ComPtr<IBaseFilter> m_cameraCapture;
+  // The camera capture graph that feeds the camera layer (driven by the main window,
+  // released at teardown).
+  vexlo::devices::CameraGraph m_cameraGraph;
   vexlo::win::UniqueHandle m_filterMonitorEvent;
   vexlo::win::UniqueHandle m_streamMonitorEvent;
 

@@ -31,15 +31,9 @@ void CameraGraph::Build() {
 std::optional<CameraChoice> CameraGraph::Choose(size_t n, const std::vector<std::wstring>& cameras,
                                                 CameraLayerInfo* block, CommandSender& sender) {
   if (n >= cameras.size()) return std::nullopt;
-  if (!control_) Build();
-  Stop();
-  DropDevice();
-
   CameraChoice choice;
-  cameraName_ = choice.cameraName = cameras[n];
-  device_ = AddDeviceByName(cameraName_, graph_.Get());
-  choice.sourceConnected = ConnectDeviceToCaptureFilter();
-  if (control_ && FAILED(control_->Run())) control_->Stop();  // a failed Run is not rolled back
+  choice.cameraName = cameras[n];
+  choice.sourceConnected = Start(choice.cameraName);
 
   if (!block) return choice;
   block->Active = 1;
@@ -53,6 +47,22 @@ std::optional<CameraChoice> CameraGraph::Choose(size_t n, const std::vector<std:
   }
   choice.placement = record.Placement;
   return choice;
+}
+
+bool CameraGraph::Start(const std::wstring& name) {
+  if (!control_) Build();
+  Stop();
+  DropDevice();
+  cameraName_ = name;
+  device_ = AddDeviceByName(cameraName_, graph_.Get());
+  const bool connected = ConnectDeviceToCaptureFilter();
+  if (control_ && FAILED(control_->Run())) control_->Stop();  // a failed Run is not rolled back
+  return connected;
+}
+
+void CameraGraph::Close() {
+  Stop();
+  Release();
 }
 
 void CameraGraph::Rebuild(CameraLayerInfo* block) {

@@ -50,6 +50,12 @@ class CameraGraph {
   std::optional<CameraChoice> Choose(size_t n, const std::vector<std::wstring>& cameras,
                                      CameraLayerInfo* block, CommandSender& sender);
 
+  // Puts the device named NAME behind the capture filter and runs the graph, building the
+  // graph first when needed; the camera of a layer read from a profile. False when the
+  // device is not there or could not be connected.
+  bool Start(const std::wstring& name);
+  // Stops and releases everything; nothing runs afterwards until Build or Start.
+  void Close();
   // After the camera layer went away: clears the flag in BLOCK (may be null), stops and
   // releases everything, and builds a fresh graph that does not run.
   void Rebuild(CameraLayerInfo* block);

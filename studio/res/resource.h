@@ -20,8 +20,12 @@
 #define IDD_MENU_SETTING 349
 #define IDD_CHANNEL 350
 
-// Controls of the main window's template.
+// Controls of the main window's template: the hidden close button and the four output sizes.
 #define IDC_CASTDECK_CLOSE 1000
+#define IDC_OUTPUT_1080P 1030
+#define IDC_OUTPUT_720P 1031
+#define IDC_OUTPUT_480P 1032
+#define IDC_OUTPUT_360P 1033
 
 // Controls of the skinned dialogs. OK and Cancel are IDOK and IDCANCEL.
 #define IDC_BROWSE 1021

@@ -1,0 +1,240 @@
+// The main window's layer operations: adding each kind of layer, removing, opening a text
+// layer for editing, reordering, visibility, and rebuilding the views from the scene.
+
+#include <algorithm>
+#include <cstring>
+
+#include "app.h"
+#include "castdeck_dlg.h"
+#include "dialog_entries.h"
+#include "layer_messages.h"
+#include "layer_stacking.h"
+
+using namespace vexlo::mainwin;
+
+namespace {
+
+constexpr wchar_t kUnansweredAddText[] =
+    L"The virtual camera did not answer, so the layer was not added. Please try again.";
+constexpr wchar_t kMessageCaption[] = L"VexloStreaming";
+
+vexlo::LayerRecord NewRecord(LayerKind kind, int32_t id) {
+  vexlo::LayerRecord layer;
+  layer.Id = id;
+  layer.Kind = static_cast<int32_t>(kind);
+  layer.Visible = 1;
+  return layer;
+}
+
+// The whole primary screen, placed over the whole picture.
+ScreenLayerInfo WholeScreenRecord() {
+  ScreenLayerInfo record{};
+  record.Source = {0, 0, 1, 1};
+  record.Placement = {0, 0, 1, 1};
+  return record;
+}
+
+}  // namespace
+
+void CCastdeckDlg::EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& placement) {
+  layer.Label = vexlo::LayerLabel(layer);
+  m_preview->AddRect(placement, layer.Id, layer.Kind, 1);
+  m_rows->AddRow(layer);
+  Compose();
+}
+
+void CCastdeckDlg::ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status) {
+  // A filter that carries the add out after the wait ended would show a layer the studio
+  // does not know; withdraw it under the id it would get.
+  if (status == vexlo::SendStatus::NoAnswer || status == vexlo::SendStatus::Busy)
+    m_sender.Send(LayerCommand::RemoveLayer, RemoveLayerArgs(kind, vexlo::NextLayerId(m_scene.Layers)));
+  MessageBox(kUnansweredAddText, kMessageCaption, MB_OK | MB_ICONWARNING);
+}
+
+void CCastdeckDlg::AddTextLayer() {
+  if (m_layerDialogOpen) return;
+  m_layerDialogOpen = true;
+  Hold(Popup::LayerDialog);
+  const auto result = RunAddTextDialog(this);
+  Release(Popup::LayerDialog);
+  m_layerDialogOpen = false;
+  if (!result.accepted) return;
+  if (result.status != vexlo::SendStatus::Sent) {
+    ReportUnansweredAdd(LayerKind::Text, result.status);
+    return;
+  }
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Text, result.newId);
+  layer.Text = result.record;
+  layer.Text.Id = result.newId;
+  EnterAddedLayer(std::move(layer), result.record.Placement);
+}
+
+void CCastdeckDlg::AddImageLayer() {
+  if (m_layerDialogOpen) return;
+  m_layerDialogOpen = true;
+  Hold(Popup::LayerDialog);
+  const auto result = RunAddImageDialog(this);
+  Release(Popup::LayerDialog);
+  m_layerDialogOpen = false;
+  if (!result.accepted) return;
+  if (result.status != vexlo::SendStatus::Sent) {
+    ReportUnansweredAdd(LayerKind::Image, result.status);
+    return;
+  }
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Image, result.newId);
+  layer.Image = result.record;
+  layer.Image.Id = result.newId;
+  EnterAddedLayer(std::move(layer), result.record.Placement);
+}
+
+void CCastdeckDlg::AddScreenLayer() {
+  // Until the region selection joins, the screen layer shows the whole primary screen.
+  ScreenLayerInfo record = WholeScreenRecord();
+  int32_t id = -1;
+  const vexlo::SendStatus status = m_sender.SendAdd(LayerCommand::AddScreen, record, &id);
+  if (status != vexlo::SendStatus::Sent) {
+    ReportUnansweredAdd(LayerKind::Screen, status);
+    return;
+  }
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Screen, id);
+  layer.Screen = record;
+  layer.Screen.Id = id;
+  EnterAddedLayer(std::move(layer), record.Placement);
+}
+
+void CCastdeckDlg::RemoveCameraLayer() {
+  const auto camera = std::find_if(m_scene.Layers.begin(), m_scene.Layers.end(),
+                                   [](const vexlo::LayerRecord& l) { return vexlo::IsKind(l, LayerKind::Camera); });
+  if (camera == m_scene.Layers.end()) return;
+  const int32_t id = camera->Id;
+  theApp.m_cameraGraph.Rebuild(CameraBlock());
+  m_sender.Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Camera, id));
+  m_preview->RemoveRect(id, static_cast<int32_t>(LayerKind::Camera));
+  m_rows->RemoveRow(id, static_cast<int32_t>(LayerKind::Camera));
+}
+
+void CCastdeckDlg::AddCameraLayer(size_t cameraIndex) {
+  const std::vector<std::wstring>& cameras = theApp.CameraNames();
+  if (cameraIndex >= cameras.size()) return;
+  RemoveCameraLayer();  // one camera layer at most
+  const auto choice = theApp.m_cameraGraph.Choose(cameraIndex, cameras, CameraBlock(), m_sender);
+  if (!choice) return;
+  if (choice->status != vexlo::SendStatus::Sent) {
+    ReportUnansweredAdd(LayerKind::Camera, choice->status);
+    return;
+  }
+  m_scene.CameraName = choice->cameraName;
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Camera, choice->layerId);
+  std::memcpy(&layer.Camera, CameraBlock(), sizeof(layer.Camera));
+  layer.Camera.Id = choice->layerId;
+  EnterAddedLayer(std::move(layer), choice->placement);
+}
+
+void CCastdeckDlg::RemoveSelectedLayer() {
+  const auto selected = m_rows->SelectedLayer();
+  if (!selected) return;
+  if (selected->kind == static_cast<int32_t>(LayerKind::Camera)) theApp.m_cameraGraph.Rebuild(CameraBlock());
+  m_sender.Send(LayerCommand::RemoveLayer, LayerCommandArgs{selected->kind, selected->id, 0});
+  m_rows->RemoveRow(selected->id, selected->kind);
+  m_preview->RemoveRect(selected->id, selected->kind);
+  Compose();
+}
+
+void CCastdeckDlg::OpenSelectedLayer() {
+  const auto selected = std::find_if(m_scene.Layers.begin(), m_scene.Layers.end(),
+                                     [](const vexlo::LayerRecord& l) { return l.Selected != 0; });
+  if (selected == m_scene.Layers.end() || !vexlo::IsKind(*selected, LayerKind::Text)) return;
+  if (m_layerDialogOpen) return;
+  const int32_t id = selected->Id;
+  // Ids change when rows are reordered: the record sent with the edit carries the id the
+  // layer has now.
+  TextLayerInfo record = selected->Text;
+  record.Id = id;
+  m_layerDialogOpen = true;
+  Hold(Popup::LayerDialog);
+  const bool accepted = RunEditTextDialog(this, record);
+  Release(Popup::LayerDialog);
+  m_layerDialogOpen = false;
+  if (!accepted) return;
+  const auto edited = vexlo::FindLayer(m_scene.Layers, id);
+  if (edited != m_scene.Layers.end()) {
+    edited->Text = record;
+    edited->Text.Id = id;
+    edited->Label = vexlo::LayerLabel(*edited);
+    m_rows->RenameRow(edited->Label, id);
+  }
+  m_preview->Redraw();
+  Compose();
+}
+
+LRESULT CCastdeckDlg::OnLayerSelected(WPARAM, LPARAM) {
+  const auto selected = std::find_if(m_scene.Layers.begin(), m_scene.Layers.end(),
+                                     [](const vexlo::LayerRecord& l) { return l.Selected != 0; });
+  if (selected != m_scene.Layers.end()) m_preview->SelectRect(selected->Kind, selected->Id);
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnPreviewPick(WPARAM id, LPARAM kind) {
+  m_rows->SelectRow(static_cast<int32_t>(id), static_cast<int32_t>(kind));
+  Compose();
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnLayerOpen(WPARAM, LPARAM) {
+  OpenSelectedLayer();
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnLayerMoved(WPARAM target, LPARAM moved) {
+  const auto targetId = static_cast<int32_t>(target), movedId = static_cast<int32_t>(moved);
+  const bool toBottom = m_rows->DropAfterLast();
+  m_preview->MoveRect(targetId, movedId, toBottom);
+  m_sender.Send(LayerCommand::MoveLayer, MoveLayerArgs(targetId, movedId, toBottom));
+  m_preview->Redraw();
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnLayerVisibility(WPARAM id, LPARAM visible) {
+  const auto layerId = static_cast<int32_t>(id);
+  if (!m_preview->SetRectVisible(layerId, static_cast<int32_t>(visible))) return 0;
+  m_sender.Send(LayerCommand::SetVisible, SetVisibleArgs(layerId, visible != 0));
+  return 0;
+}
+
+void CCastdeckDlg::RebuildFromScene() {
+  for (auto it = m_scene.Layers.rbegin(); it != m_scene.Layers.rend(); ++it) {
+    vexlo::LayerRecord& layer = *it;
+    LayerRect placement{};
+    switch (static_cast<LayerKind>(layer.Kind)) {
+      case LayerKind::Screen:
+        placement = layer.Screen.Placement;
+        break;
+      case LayerKind::Image:
+        placement = layer.Image.Placement;
+        break;
+      case LayerKind::Text:
+        placement = layer.Text.Placement;
+        break;
+      case LayerKind::Camera:
+        theApp.m_cameraGraph.Start(m_scene.CameraName);
+        placement = CameraBlock()->Placement;
+        break;
+      default:
+        continue;  // a kind this build does not know stays in the scene, out of the views
+    }
+    m_preview->AddRect(placement, layer.Id, layer.Kind, layer.Visible);
+    layer.Label = vexlo::LayerLabel(layer);
+    m_rows->RenameRow(layer.Label, layer.Id);
+  }
+  Compose();
+}
+
+void CCastdeckDlg::ClearSceneAndViews() {
+  if (vexlo::SceneHasCamera(m_scene.Layers)) theApp.m_cameraGraph.Rebuild(CameraBlock());
+  for (const vexlo::LayerRecord& layer : m_scene.Layers) m_preview->RemoveRect(layer.Id, layer.Kind);
+  m_rows->Clear();
+  vexlo::ClearScene(m_scene);
+  m_sender.Send(LayerCommand::ClearLayers, NoArgs());
+  m_preview->Redraw();
+  Compose();
+}
