@@ -8,7 +8,7 @@
 #include "app.h"
 #include "dialog_entries.h"
 #include "held_elsewhere.h"
-#include "layer_messages.h"
+#include "layer_list_messages.h"
 #include "named_objects.h"
 #include "profile_paths.h"
 #include "resource.h"

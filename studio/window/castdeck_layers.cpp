@@ -7,7 +7,7 @@
 #include "app.h"
 #include "castdeck_dlg.h"
 #include "dialog_entries.h"
-#include "layer_messages.h"
+#include "layer_list_messages.h"
 #include "layer_stacking.h"
 
 using namespace vexlo::mainwin;
