@@ -348,7 +348,9 @@ TEST_F(TextDialog, ACancelledColourChooserChangesNothing) {
 }
 
 // A send the virtual camera does not take: the user reads why, and the dialog stays usable.
-void ExpectMessageAndUsableDialog(vexlo::SendStatus status) {
+// An add a filter may still carry out later is reported to the opener (UNANSWERED times),
+// which withdraws it.
+void ExpectMessageAndUsableDialog(vexlo::SendStatus status, const wchar_t* unanswered) {
   HostedDialog host(Arguments(L"text", L"--timeout-ms 1500"));
   ASSERT_TRUE(host.Ready());
   vexlo::afxtest::DialogRobot robot(host.ProcessId(), L"Vexlo Streaming",
@@ -362,16 +364,17 @@ void ExpectMessageAndUsableDialog(vexlo::SendStatus status) {
   host.ClickControl(IDCANCEL);
   EXPECT_EQ(host.Finish(), static_cast<DWORD>(IDCANCEL));
   EXPECT_EQ(host.Results().at("result"), L"2");
+  EXPECT_EQ(host.Results().at("unanswered"), unanswered);
 }
 
 TEST_F(TextDialog, NoVirtualCameraRunningGivesAMessage) {
-  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoReceiver);
+  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoReceiver, L"0");
 }
 
 TEST_F(TextDialog, AVirtualCameraThatDoesNotAnswerGivesAMessage) {
   vexlo::CommandReceiver silent;  // registered, never handles a command
   ASSERT_TRUE(silent.IsRegistered());
-  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoAnswer);
+  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoAnswer, L"1");
 }
 
 }  // namespace
