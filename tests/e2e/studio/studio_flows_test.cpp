@@ -63,20 +63,19 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
-// The visible window of PID whose top-left corner is OWNER's plus OFFSET.
-HWND WaitForWindowAt(DWORD pid, HWND owner, POINT offset) {
+// The visible window of PID whose top-left corner is OWNER's plus OFFSET, or null.
+HWND FindWindowAt(DWORD pid, HWND owner, POINT offset) {
   const RECT base = WindowRect(owner);
+  for (HWND window : vexlo::test::VisibleTopLevelWindows(pid)) {
+    const RECT rect = WindowRect(window);
+    if (window != owner && rect.left == base.left + offset.x && rect.top == base.top + offset.y) return window;
+  }
+  return nullptr;
+}
+
+HWND WaitForWindowAt(DWORD pid, HWND owner, POINT offset) {
   HWND found = nullptr;
-  WaitUntil([&] {
-    for (HWND window : vexlo::test::VisibleTopLevelWindows(pid)) {
-      const RECT rect = WindowRect(window);
-      if (window != owner && rect.left == base.left + offset.x && rect.top == base.top + offset.y) {
-        found = window;
-        return true;
-      }
-    }
-    return false;
-  });
+  WaitUntil([&] { return (found = FindWindowAt(pid, owner, offset)) != nullptr; });
   return found;
 }
 
@@ -210,19 +209,34 @@ class StudioFlows : public testing::Test {
     }
     ASSERT_FALSE(IsWindow(dialog) && IsWindowVisible(dialog)) << "the dialog did not close on OK";
   }
-  // Answers the system file dialog CAPTION with PATH while ACTION opens it.
+  // Runs ACTION (a click) until RESULT holds, as a user clicks again when a click did not
+  // take: again only while the main window takes input, i.e. nothing the click opened is
+  // still busy. Whether RESULT came.
+  bool RepeatUntil(const std::function<void()>& action, const std::function<bool()>& result) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0 && IsWindowEnabled(window_) == FALSE) return WaitUntil(result);
+      action();
+      if (WaitUntil(result, 30000)) return true;
+    }
+    return false;
+  }
+  // Answers the system file dialog CAPTION with PATH once ACTION opened it.
   void AnswerFileDialog(const std::wstring& caption, const std::wstring& path, const std::function<void()>& action) {
-    vexlo::afxtest::DialogRobot robot(Pid(), caption, [path](HWND box) {
-      for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
-      vexlo::afxtest::ClickButton(box, IDOK);
-    }, 180000);
-    action();
-    ASSERT_TRUE(robot.Finish()) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+    HWND box = nullptr;
+    ASSERT_TRUE(RepeatUntil(action, [&] { return (box = vexlo::afxtest::FindDialogWindow(Pid(), caption)) != nullptr; }))
+        << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+    for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
+    vexlo::afxtest::ClickButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the file dialog stayed";
   }
   void SaveAs(const std::wstring& path) {
     AnswerFileDialog(L"Save Profile", path, [&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveAsItem); });
   }
-  void Save() { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveItem); }
+  // File → Save until SAVED holds for the scene file.
+  void SaveUntil(const std::function<bool()>& saved) {
+    ASSERT_TRUE(RepeatUntil([&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveItem); }, saved))
+        << "the scene file did not get what was saved";
+  }
 };
 
 TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndATextRowOpensForEditing) {
@@ -252,9 +266,7 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   ASSERT_NE(edit, nullptr) << "the double click opened no text dialog";
   TypeAtEnd(edit, IDC_TEXT_EDIT, L" now");
   Accept(edit);
-  Save();
-  ASSERT_TRUE(WaitUntil([&] { return FileHoldsText(scene, L"Marquee demo... live now"); }))
-      << "the edit did not reach the saved scene";
+  SaveUntil([&] { return FileHoldsText(scene, L"Marquee demo... live now"); });
   ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheFirst() > textOnly; }))
       << "the longer text does not show";
 
@@ -264,18 +276,11 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   ChooseMenuItem(kAddButton, kAddMenuOffset, kImageItem);
   HWND image = WaitForDialog(kImageDialogOffset);
   ASSERT_NE(image, nullptr) << "no image dialog";
-  {
-    vexlo::afxtest::DialogRobot robot(Pid(), L"Open", [&picture](HWND chooser) {
-      for (int id : {1148, 1152})  // the file name box, combo box or edit
-        if (HWND box = GetDlgItem(chooser, id)) SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(picture.c_str()));
-      vexlo::afxtest::ClickButton(chooser, IDOK);
-    }, 120000);
-    ClickControl(image, IDC_BROWSE);
-    ASSERT_TRUE(robot.Finish()) << "no open dialog";
-  }
+  AnswerFileDialog(L"Open", picture, [&] { ClickControl(image, IDC_BROWSE); });
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(GetDlgItem(image, IDC_IMG_EDIT)) != FALSE; }))
+      << "the path field did not take the chosen file";
   Accept(image);
-  Save();
-  ASSERT_TRUE(WaitUntil([&] { return FileHoldsText(scene, picture); })) << "the image layer is not in the scene";
+  SaveUntil([&] { return FileHoldsText(scene, picture); });
   const size_t withImage = frames.PixelsUnlikeTheFirst();
 
   // Add → Screen: the region dragged on the frozen screen becomes a screen layer.
@@ -290,10 +295,8 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   vexlo::test::ReleaseLeft();
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(region) || !IsWindowVisible(region); }))
       << "the selection stayed open; windows:" << DescribeWindows(Pid());
-  const LONGLONG before = static_cast<LONGLONG>(vexlo::test::ReadFileBytes(scene).size());
-  Save();
-  ASSERT_TRUE(WaitUntil([&] { return static_cast<LONGLONG>(vexlo::test::ReadFileBytes(scene).size()) > before; }))
-      << "the screen layer is not in the scene; windows:" << DescribeWindows(Pid());
+  const size_t before = vexlo::test::ReadFileBytes(scene).size();
+  SaveUntil([&] { return vexlo::test::ReadFileBytes(scene).size() > before; });
   EXPECT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheFirst() != withImage; }, 30000))
       << "the screen layer changed nothing in the picture";
 }
@@ -307,14 +310,19 @@ TEST_F(StudioFlows, TheExportWritesTheChannelChosenInTheChannelDialog) {
   EXPECT_TRUE(FileHoldsText(first, L"Vexlo Streaming VirtualCam"));
 
   // A custom server chosen in the channel dialog.
-  Click(kChannelButton);
-  HWND channel = WaitForDialog(kChannelDialogOffset);
+  HWND channel = nullptr;
+  RepeatUntil([&] { Click(kChannelButton); },
+              [&] { return (channel = FindWindowAt(Pid(), window_, kChannelDialogOffset)) != nullptr; });
+  Settle();
   ASSERT_NE(channel, nullptr) << "no channel dialog";
   HWND box = GetDlgItem(channel, IDC_CHANNEL_COMBOX);
   const int closedHeight = WindowRect(box).bottom - WindowRect(box).top;
-  ClickControl(channel, IDC_CHANNEL_COMBOX);
-  ASSERT_TRUE(WaitUntil([&] { return WindowRect(box).bottom - WindowRect(box).top > closedHeight; }))
-      << "the channel list did not open";
+  bool open = false;
+  for (int attempt = 0; attempt < 3 && !open; ++attempt) {  // a lost click is clicked again
+    ClickControl(channel, IDC_CHANNEL_COMBOX);
+    open = WaitUntil([&] { return WindowRect(box).bottom - WindowRect(box).top > closedHeight; }, 20000);
+  }
+  ASSERT_TRUE(open) << "the channel list did not open";
   const RECT list = WindowRect(box);
   constexpr int kCustomizeRow = 2;
   dialogtest::ClickScreen(POINT{(list.left + list.right) / 2, list.top + closedHeight * (kCustomizeRow + 1) + closedHeight / 2});
