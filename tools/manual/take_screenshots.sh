@@ -45,7 +45,9 @@ convert -size 1920x1080 gradient:'#0b1d3a'-'#f08a4b' \
 convert -size 360x120 xc:'#c8102e' -fill white -font DejaVu-Sans-Bold -pointsize 44 -gravity center \
   -draw "text 0,-14 'MY CHANNEL'" -font DejaVu-Sans -pointsize 22 -draw "text 0,32 'live every Friday'" \
   "$work/logo.png"
-display -window root "$work/desktop.png"
+# display sets the root window's background and ends with status 1 on a server without a window
+# manager; the background stays.
+display -window root "$work/desktop.png" || true
 
 # ---- a fresh start: the encoder check done, an empty scene, 720p
 reg_set "Have Check FME" REG_DWORD 1
