@@ -145,8 +145,7 @@ done
 [ -n "$id" ] || { echo "take_screenshots: no save dialog" >&2; exit 1; }
 pause 2
 eval "$(xdotool getwindowgeometry --shell "$id")"
-# The window system's geometry leaves out the caption Wine draws above it.
-shoot export_dialog "$X" $((Y - 24)) "$WIDTH" $((HEIGHT + 24))
+shoot export_dialog "$X" "$Y" "$WIDTH" "$HEIGHT"
 xdotool key Escape
 end_helper
 
