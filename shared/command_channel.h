@@ -88,6 +88,12 @@ enum class SendStatus {
   NoAnswer,        // an add that no receiver answered in time, or that none could carry out
 };
 const char* ToString(SendStatus status);
+// An add that ended this way may still be carried out by a filter later; the sender should
+// withdraw it (RemoveLayer for the id it would get) so no filter keeps a layer the studio
+// does not list.
+inline bool IsUnansweredAdd(SendStatus status) {
+  return status == SendStatus::NoAnswer || status == SendStatus::Busy;
+}
 
 // The process-wide objects both sides of the channel use.
 class CommandChannel {

@@ -194,7 +194,19 @@ class MainWindow : public testing::Test {
     ASSERT_NE(menu, nullptr) << "the menu did not open";
     ClickUntilGone(menu, item);
   }
-  void AddScreenLayer() { ChooseMenuItem(kAddButton, kAddMenuOffset, kScreenItem); }
+  // Add → Screen, and a region dragged on the frozen screen it shows.
+  void AddScreenLayer() {
+    ChooseMenuItem(kAddButton, kAddMenuOffset, kScreenItem);
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    HWND region = WaitForWindowOfSize(Pid(), width, height, window_);
+    ASSERT_NE(region, nullptr) << "no region selection";
+    Settle();
+    MovePointer(width / 4, height / 4);
+    PressLeft();
+    MovePointer(width * 3 / 4, height * 3 / 4);
+    ReleaseLeft();
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(region) || !IsWindowVisible(region); })) << "the selection stayed open";
+  }
 
   // Answers the system file dialog CAPTION with PATH while ACTION opens it.
   void AnswerFileDialog(const std::wstring& caption, const std::wstring& path, const std::function<void()>& action) {
