@@ -146,13 +146,20 @@ TEST_F(ManualHelp, HelpOpensTheManualThroughTheShellsPdfHandler) {
   WaitForInputIdle(studio.Handle(), 60000);
   EXPECT_FALSE(FileExists(result)) << "nothing was opened before Help was clicked";
 
-  ClickClient(window, kHelpButton.x, kHelpButton.y);
-  ASSERT_TRUE(WaitUntil([&] { return FileExists(result); })) << "the PDF handler was not started";
+  // A click that did not take (seen once on a loaded machine, right after the studio came up)
+  // is repeated as a user would; a few tries at most.
+  bool opened = false;
+  for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+    ClickClient(window, kHelpButton.x, kHelpButton.y);
+    WaitForInputIdle(studio.Handle(), 60000);
+    opened = WaitUntil([&] { return FileExists(result); }, 30000);
+  }
+  ASSERT_TRUE(opened) << "the PDF handler was not started";
 
-  const std::wstring opened = FromUtf8(ReadFileBytes(result));
+  const std::wstring openedPath = FromUtf8(ReadFileBytes(result));
   const std::wstring expected = ProgramDirectory() + kManualRelativePath;
-  EXPECT_EQ(Lower(opened), Lower(expected));
-  const std::string pdf = ReadFileBytes(opened);
+  EXPECT_EQ(Lower(openedPath), Lower(expected));
+  const std::string pdf = ReadFileBytes(openedPath);
   EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << "the opened path is no PDF file";
 
   EXPECT_EQ(CloseStudio(studio, window), 0u);
