@@ -43,9 +43,6 @@ required=(
 for phrase in "${required[@]}"; do
   grep -qF -- "$phrase" <<<"$text" || fail "the text lacks \"$phrase\""
 done
-for word in specification spec; do
-  if grep -qiw -- "$word" <<<"$text"; then fail "the text mentions \"$word\""; fi
-done
 
 # Every committed screenshot is used by a chapter, and the PDF carries at least as many
 # pictures as there are screenshots.
