@@ -267,13 +267,20 @@ bool ReceiverOf(const CommandSender& sender, DWORD processId) {
   return false;
 }
 
-// Runs the encoder stand-in ENCODER (a path) on the installed camera at 640 x 360, sends an
-// image layer to the camera it opened, and checks a frame it received late in the run.
-void CaptureTheSceneWith(const std::wstring& encoder) {
+// Runs the encoder stand-in BUILT_ENCODER (a path) on the installed camera at 640 x 360, sends
+// an image layer to the camera it opened, and checks a frame it received late in the run.
+// The program runs from a folder of its own, as a capture program of another maker does:
+// the camera must find its capture library beside itself, not beside the program.
+void CaptureTheSceneWith(const std::wstring& builtEncoder) {
   constexpr int kWidth = 640, kHeight = 360;
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
   const std::wstring out = std::wstring(temp) + UniqueName(L"install_capture");
+  const std::wstring programFolder = out + L"\\program";
+  const std::wstring encoder = programFolder + L"\\FlashMediaLiveEncoder.exe";
+  std::error_code error;
+  fs::create_directories(programFolder, error);
+  ASSERT_TRUE(fs::copy_file(builtEncoder, encoder, error)) << error.message();
   const std::wstring picture = WriteRedPicture();
 
   CommandSender sender(20000);
