@@ -74,7 +74,13 @@ windows=$(xdotool search --onlyvisible --name "Vexlo Streaming" 2>/dev/null || t
 if [ "$(echo "$windows" | wc -w)" -gt 1 ]; then
   warning=$(echo "$windows" | grep -vx "$window" | tail -1)
   shoot warning "$warning"
-  press "$warning" Return
+  # Its one button, OK, sits in the middle of its bottom edge.
+  eval "$(xdotool getwindowgeometry --shell "$warning")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 28)) click 1
+  for _ in $(seq 1 100); do
+    xdotool search --onlyvisible --name "Vexlo Streaming" 2>/dev/null | grep -qx "$warning" || break
+    sleep 0.1
+  done
 fi
 shoot finish "$window"
 press "$window" Return   # Finish

@@ -1,6 +1,6 @@
 ; The Vexlo Streaming installer, built with makensis by installer/CMakeLists.txt:
 ;
-;   makensis -DVERSION=x.y.z -DSHIPPED_BIN=<i686 bin> -DCAMERA64_BIN=<x86_64 bin>
+;   makensis -DVERSION=x.y.z -DSHIPPED_BIN=<i686 files> -DCAMERA64_BIN=<x86_64 camera files>
 ;            -DOUTFILE=<setup.exe> [-DMANUAL=<VexloStreaming.pdf>] vexlo.nsi
 ;
 ; The installer itself is a 64-bit program. Every Windows release still supported is 64-bit,
@@ -211,7 +211,9 @@ Section "Install"
   WriteRegStr HKLM "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINST_KEY}" "NoRepair" 1
+  SetDetailsPrint none
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  SetDetailsPrint both
   WriteRegDWORD HKLM "${UNINST_KEY}" "EstimatedSize" $0
 
   ; A filter that did not register is not fatal — the studio registers its filters again at
