@@ -327,6 +327,7 @@ void CaptureTheSceneWith(const std::wstring& builtEncoder) {
   const std::string summary = FileBytes(out + L"\\summary.txt");
   EXPECT_NE(summary.find("width=640"), std::string::npos) << summary;
   EXPECT_NE(summary.find("height=360"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("frame_duration=400000"), std::string::npos) << summary;  // 25 per second
   const std::string frame = FileBytes(out + L"\\frame_150.bmp");
   ASSERT_EQ(frame.size(), 54u + kWidth * kHeight * 3) << "frame 150 was not saved";
   const auto inside = BmpPixel(frame, kWidth / 2, kHeight / 2);
