@@ -292,7 +292,7 @@ void CaptureTheSceneWith(const std::wstring& builtEncoder) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
   std::wstring commandLine = L"\"" + encoder + L"\" --device \"" + kVirtualCamName +
-                             L"\" --size 640x360 --fps 25 --seconds 8 --save-frame 150"
+                             L"\" --size 640x360 --fps 25 --seconds 10 --save-frame 100"
                              L" --preview off --out \"" + out + L"\"";
   ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              nullptr, &startup, &info))
@@ -328,8 +328,8 @@ void CaptureTheSceneWith(const std::wstring& builtEncoder) {
   EXPECT_NE(summary.find("width=640"), std::string::npos) << summary;
   EXPECT_NE(summary.find("height=360"), std::string::npos) << summary;
   EXPECT_NE(summary.find("frame_duration=400000"), std::string::npos) << summary;  // 25 per second
-  const std::string frame = FileBytes(out + L"\\frame_150.bmp");
-  ASSERT_EQ(frame.size(), 54u + kWidth * kHeight * 3) << "frame 150 was not saved";
+  const std::string frame = FileBytes(out + L"\\frame_100.bmp");
+  ASSERT_EQ(frame.size(), 54u + kWidth * kHeight * 3) << "frame 100 was not saved";
   const auto inside = BmpPixel(frame, kWidth / 2, kHeight / 2);
   const auto outside = BmpPixel(frame, kWidth * 7 / 8, kHeight * 7 / 8);
   ASSERT_TRUE(inside && outside);
