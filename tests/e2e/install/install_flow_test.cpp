@@ -403,6 +403,8 @@ TEST_F(InstallFlow, InstalledBinariesAreTheRightFlavourAndVersion) {
     EXPECT_EQ(version->fileVersionText, VEXLO_VERSION_TEXT);
   }
   EXPECT_TRUE(fs::exists(kInstallDir + L"\\uninstall.exe"));
+  // The manual the Help button opens, a real PDF.
+  EXPECT_EQ(FileBytes(kInstallDir + L"\\Manual\\VexloStreaming.pdf").substr(0, 5), "%PDF-");
 }
 
 TEST_F(InstallFlow, TheStartMenuShortcutStartsTheStudio) {
