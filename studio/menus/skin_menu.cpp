@@ -82,6 +82,15 @@ void CSkinMenu::Close() {
 
 void CSkinMenu::OnCancel() { Close(); }
 
+bool CSkinMenu::IsLateOwnerActivation(HWND activated) const {
+  // The owner is disabled while the menu runs, so no click can activate it: an activation
+  // that goes there anyway comes from the system finishing an earlier change (under Wine, the
+  // focus event of the popup that closed just before this menu opened). It is no click
+  // outside the menu and does not close it.
+  const HWND owner = m_host.MenuAnchor();
+  return activated != nullptr && activated == owner && !::IsWindowEnabled(owner);
+}
+
 BOOL CSkinMenu::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
     if (!m_acting) Close();
@@ -120,8 +129,17 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_order.ResetAll()) Compose();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !m_acting && !m_closed) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == WA_INACTIVE && !m_acting && !m_closed) {
+        if (IsLateOwnerActivation(reinterpret_cast<HWND>(lParam))) {
+          ::PostMessageW(m_hWnd, kTakeActivationBack, 0, 0);
+        } else {
+          ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        }
+      }
       break;
+    case kTakeActivationBack:
+      if (!m_closed && ::IsWindowVisible(m_hWnd)) ::SetActiveWindow(m_hWnd);
+      return 0;
     case WM_CLOSE:
       if (!m_acting) Close();
       return 0;
