@@ -29,6 +29,7 @@ using afxtest::DialogRobot;
 
 constexpr vexlo::MachineKey kSettingsKey = vexlo::kSettingsMachineKey;
 constexpr int kWindowWidth = 990, kWindowHeight = 720;
+constexpr int kPreviewWidth = 940, kPreviewHeight = 529;
 // Client points of the main window's controls.
 constexpr POINT kAddButton{80, 639};
 constexpr POINT kFileButton{52, 60};
@@ -174,6 +175,9 @@ class MainWindow : public testing::Test {
     ASSERT_TRUE(studio_->Started());
     window_ = WaitForMainWindow(studio_->Id());
     ASSERT_NE(window_, nullptr);
+    // The main window shows before its set-up ends; its output-size buttons are in place
+    // and drawn once the preview shows. Input given earlier lands where they were not yet.
+    ASSERT_NE(WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_), nullptr) << "no preview";
     Settle();
   }
   void TearDown() override {

@@ -206,16 +206,16 @@ TEST_F(MainWindow, HelpWithoutAPdfReaderSaysSo) {
   EXPECT_EQ(robot.Texts()[0], L"AdobeReader is not detected in your system. Please install it.");
 }
 
-// Off until made reliable: in about half the runs the stored size reads 0 after the close
-// (whether the click, the close path or the test's reading misses it is not yet known).
-TEST_F(MainWindow, DISABLED_ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStoredWhenTheStudioCloses) {
-  const DWORD hd = 0;  // 1080p
-  ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current OutPutRes", REG_DWORD, &hd, sizeof hd));
-  studio_.reset();
-  studio_ = std::make_unique<Process>(StudioPath());
-  window_ = WaitForMainWindow(studio_->Id());
-  ASSERT_NE(window_, nullptr);
-  Settle();
+// The studio started with 1080p stored.
+class StartedWithFullHd : public MainWindow {
+ protected:
+  void PrepareStart() override {
+    const DWORD hd = 0;  // 1080p
+    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current OutPutRes", REG_DWORD, &hd, sizeof hd));
+  }
+};
+
+TEST_F(StartedWithFullHd, ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStoredWhenTheStudioCloses) {
   // The indicator as the screen shows it.
   auto indicator = [&] {
     const RECT place = WindowRect(window_);
