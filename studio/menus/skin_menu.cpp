@@ -83,12 +83,15 @@ void CSkinMenu::Close() {
 void CSkinMenu::OnCancel() { Close(); }
 
 bool CSkinMenu::IsLateOwnerActivation(HWND activated) const {
-  // The owner is disabled while the menu runs, so no click can activate it: an activation
-  // that goes there anyway comes from the system finishing an earlier change (under Wine, the
-  // focus event of the popup that closed just before this menu opened). It is no click
-  // outside the menu and does not close it.
-  const HWND owner = m_host.MenuAnchor();
-  return activated != nullptr && activated == owner && !::IsWindowEnabled(owner);
+  // A click outside the menu, or a switch to another program, takes the activation away
+  // and closes the menu. An activation of one of the studio's own windows with no button
+  // held is neither: the owner is disabled while the menu runs and no click reached it; it
+  // comes from the system finishing an earlier change (under Wine, the late focus event of
+  // a window that was active just before this menu opened).
+  if (activated == nullptr || ::GetWindowThreadProcessId(activated, nullptr) != ::GetCurrentThreadId()) return false;
+  for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+    if (::GetKeyState(button) < 0 || ::GetAsyncKeyState(button) < 0) return false;
+  return true;
 }
 
 BOOL CSkinMenu::PreTranslateMessage(MSG* pMsg) {

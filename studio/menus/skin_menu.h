@@ -45,7 +45,7 @@ class CSkinMenu : public CDialogEx {
   void Compose();
   void OnItemClicked(int item);
   void Close();
-  // An activation of the disabled owner that no user input can have caused.
+  // An activation of one of the studio's own windows that no click caused.
   bool IsLateOwnerActivation(HWND activated) const;
   static constexpr UINT kTakeActivationBack = WM_APP + 0x51;
 
