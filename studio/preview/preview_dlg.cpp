@@ -237,7 +237,12 @@ void CPreviewDlg::OnLButtonDown(UINT, CPoint point) {
   }
 }
 
-void CPreviewDlg::OnLButtonUp(UINT, CPoint) { EndDrag(); }
+void CPreviewDlg::OnLButtonUp(UINT, CPoint) {
+  // A release after a resize leaves every rectangle idle, also when the release did not come
+  // with a cursor request (none comes while the preview holds the pointer).
+  if (m_active && IsCorner(m_active->State)) SetAllIdle();
+  EndDrag();
+}
 
 void CPreviewDlg::EndDrag() {
   m_active = nullptr;
@@ -254,7 +259,15 @@ void CPreviewDlg::OnMouseMove(UINT, CPoint) {
   // follows the moves themselves.
   if (m_active && ::GetCapture() == m_hWnd) {
     POINT pointer;
-    if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) FollowWithActive(pointer, WM_MOUSEMOVE);
+    if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      if (!::PtInRect(&client, pointer)) {
+        m_active->State = RectState::Idle;  // left the preview: the drag freezes, as on leaving
+      } else {
+        FollowWithActive(pointer, WM_MOUSEMOVE);
+      }
+    }
   }
   if (m_leaveTrackingArmed) return;
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
