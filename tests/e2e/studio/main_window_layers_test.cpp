@@ -209,8 +209,8 @@ TEST_F(SceneOfTwoPictures, TheEyeIconHidesALayerFromThePictureAndShowsItAgain) {
 }
 
 // Off until made reliable: the row drag (press on the second row, move onto the first,
-// release, all by SendInput) left the stacking in the filter unchanged; Remove of the
-// selected row worked.
+// release, all by SendInput) moved nothing: the studio saved the old order and the filter
+// kept its stacking. Remove of the selected row worked in one run of two.
 TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTakesTheSelectedLayerOut) {
   ASSERT_TRUE(Shows(kOverlap, kBlue)) << "the profile's layers do not show";
   // Red's row (the second) dragged onto blue's (the first).
@@ -222,6 +222,10 @@ TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAnd
   MovePointer(to.x, to.y);
   ReleaseLeft();
   Settle();
+  // The studio's own order: red first (topmost).
+  const std::vector<vexlo::ProfileEntry> reordered = SavedScene();
+  ASSERT_EQ(reordered.size(), 2u);
+  EXPECT_EQ(std::wstring(reordered[1].Image.Path), Path(L"red.bmp")) << "the list did not move the row";
   EXPECT_TRUE(Shows(kOverlap, kRed)) << "the filter did not put the dragged layer on top";
   EXPECT_TRUE(Near(At(kBlueOnly), kBlue));
 
