@@ -85,20 +85,19 @@ inline RECT WindowRect(HWND window) {
   return rect;
 }
 
-// The visible window of PID whose top-left corner is OWNER's plus OFFSET.
-inline HWND WaitForWindowAt(DWORD pid, HWND owner, POINT offset, DWORD timeoutMs = 90000) {
+// The visible window of PID whose top-left corner is OWNER's plus OFFSET, or null.
+inline HWND FindWindowAt(DWORD pid, HWND owner, POINT offset) {
   const RECT base = WindowRect(owner);
+  for (HWND window : VisibleTopLevelWindows(pid)) {
+    const RECT rect = WindowRect(window);
+    if (window != owner && rect.left == base.left + offset.x && rect.top == base.top + offset.y) return window;
+  }
+  return nullptr;
+}
+
+inline HWND WaitForWindowAt(DWORD pid, HWND owner, POINT offset, DWORD timeoutMs = 90000) {
   HWND found = nullptr;
-  WaitUntil([&] {
-    for (HWND window : VisibleTopLevelWindows(pid)) {
-      const RECT rect = WindowRect(window);
-      if (window != owner && rect.left == base.left + offset.x && rect.top == base.top + offset.y) {
-        found = window;
-        return true;
-      }
-    }
-    return false;
-  }, timeoutMs);
+  WaitUntil([&] { return (found = FindWindowAt(pid, owner, offset)) != nullptr; }, timeoutMs);
   return found;
 }
 
@@ -115,14 +114,17 @@ class PreviewPicture {
   const BITMAPINFOHEADER& Header() const { return *static_cast<const BITMAPINFOHEADER*>(view_); }
   bool HasFrames() const { return IsOpen() && Header().biWidth > 0 && Header().biHeight != 0; }
   // True when every pixel has the same bytes (the empty scene's picture).
-  bool IsUniform() const {
+  bool IsUniform() const { return PixelsUnlikeTheFirst() == 0; }
+  // How many pixels differ from the first one (every seventh pixel looked at).
+  size_t PixelsUnlikeTheFirst() const {
     const auto* pixels = static_cast<const uint8_t*>(view_) + sizeof(BITMAPINFOHEADER);
     const size_t bytes = std::min<size_t>(Header().biSizeImage, 2560u * 1600u * 3u);
     const size_t step = Header().biBitCount / 8u;
-    if (bytes < step || step == 0) return true;
+    size_t unlike = 0;
+    if (bytes < step || step == 0) return 0;
     for (size_t i = step; i + step <= bytes; i += step * 7)
-      if (!std::equal(pixels, pixels + step, pixels + i)) return false;
-    return true;
+      if (!std::equal(pixels, pixels + step, pixels + i)) ++unlike;
+    return unlike;
   }
   // The colour (0x00RRGGBB) at fractions FX, FY of the picture, measured from its top-left
   // corner; nullopt while there is no picture.
@@ -208,11 +210,23 @@ class MainWindow : public testing::Test {
   // Until the studio has handled the input it was given and waits for more.
   void Settle() { WaitForInputIdle(studio_->Handle(), 60000); }
 
+  // Runs ACTION (a click) until RESULT holds, as a user clicks again when a click did not
+  // take: again only while the main window takes input, i.e. nothing the click opened is
+  // still busy. Whether RESULT came.
+  bool RepeatUntil(const std::function<void()>& action, const std::function<bool()>& result) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      if (attempt > 0 && IsWindowEnabled(window_) == FALSE) return WaitUntil(result);
+      action();
+      if (WaitUntil(result, 30000)) return true;
+    }
+    return false;
+  }
   // Opens a menu with its button and clicks one of its items.
   void ChooseMenuItem(POINT button, POINT menuOffset, POINT item) {
-    Click(button);
-    HWND menu = WaitForWindowAt(Pid(), window_, menuOffset);
-    ASSERT_NE(menu, nullptr) << "the menu did not open";
+    HWND menu = nullptr;
+    ASSERT_TRUE(RepeatUntil([&] { Click(button); },
+                            [&] { return (menu = FindWindowAt(Pid(), window_, menuOffset)) != nullptr; }))
+        << "the menu did not open";
     ClickUntilGone(menu, item);
   }
   // Add → Screen, and a region dragged on the frozen screen it shows.
@@ -229,14 +243,14 @@ class MainWindow : public testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(region) || !IsWindowVisible(region); })) << "the selection stayed open";
   }
 
-  // Answers the system file dialog CAPTION with PATH while ACTION opens it.
+  // Answers the system file dialog CAPTION with PATH once ACTION opened it.
   void AnswerFileDialog(const std::wstring& caption, const std::wstring& path, const std::function<void()>& action) {
-    DialogRobot robot(Pid(), caption, [path](HWND box) {
-      for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
-      vexlo::afxtest::ClickButton(box, IDOK);
-    }, 180000);
-    action();
-    ASSERT_TRUE(robot.Finish()) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+    HWND box = nullptr;
+    ASSERT_TRUE(RepeatUntil(action, [&] { return (box = afxtest::FindDialogWindow(Pid(), caption)) != nullptr; }))
+        << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
+    for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
+    afxtest::ClickButton(box, IDOK);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(box); })) << "the file dialog stayed";
   }
   // Cancels the unsaved-changes prompt with the pointer.
   void CancelPrompt() {
