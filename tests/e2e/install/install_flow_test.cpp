@@ -31,6 +31,7 @@
 #include "child_process.h"
 #include "command_channel.h"
 #include "file_version.h"
+#include "hosted_camera.h"
 #include "filter_ids.h"
 #include "layer_records.h"
 #include "registry_key.h"
@@ -201,22 +202,7 @@ std::wstring WriteRedPicture() {
   wchar_t folder[MAX_PATH];
   GetTempPathW(MAX_PATH, folder);
   const std::wstring path = std::wstring(folder) + L"vexlo_install_red.bmp";
-  constexpr int kSide = 32;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = kSide;
-  info.biHeight = kSide;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biSizeImage = kSide * kSide * 3;
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + info.biSizeImage;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  for (int i = 0; i < kSide * kSide; ++i) bytes.append("\x00\x00\xff", 3);  // B, G, R
-  WriteFileBytes(path, bytes);
+  composertest::WriteSolidBitmap(path, 32, 32, RGB(255, 0, 0));
   return path;
 }
 
