@@ -41,12 +41,6 @@ void ClickControl(HWND dialog, int id) {
   dialogtest::ClickScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
-// Clicks at the right end of edit ID (the caret after its last character) and types TEXT.
-void TypeAtEnd(HWND dialog, int id, const std::wstring& text) {
-  const RECT field = WindowRect(GetDlgItem(dialog, id));
-  dialogtest::ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
-  dialogtest::TypeText(text);
-}
 
 // The file's bytes hold TEXT in UTF-16 (as the profile and the encoder profile keep texts).
 bool FileHoldsText(const std::wstring& path, const std::wstring& text) {
@@ -68,6 +62,16 @@ class StudioFlows : public MainWindow {
     HWND dialog = WaitForWindowAt(Pid(), window_, offset);
     if (dialog != nullptr) Settle();
     return dialog;
+  }
+  // Clicks at the right end of edit ID (the caret after its last character) and types TEXT
+  // once the field has the keyboard.
+  void TypeAtEnd(HWND dialog, int id, const std::wstring& text) {
+    const RECT field = WindowRect(GetDlgItem(dialog, id));
+    Settle();
+    dialogtest::ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
+    Settle();
+    dialogtest::TypeText(text);
+    Settle();
   }
   // Clicks OK of DIALOG until it goes.
   void Accept(HWND dialog) {

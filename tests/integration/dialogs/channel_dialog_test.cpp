@@ -103,7 +103,9 @@ void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
 void TypeAtEnd(HostedDialog& host, int id, const std::wstring& text) {
   RECT field{};
   ::GetWindowRect(host.Control(id), &field);
+  host.Settle();
   ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
+  host.Settle();  // the field has the keyboard before the keys come
   TypeText(text);
 }
 
