@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,10 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   // The add was not answered: says so, and withdraws it from a filter that adds it late.
   void ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status);
   void WithdrawUnansweredAdd(LayerKind kind);
+  // Runs OPEN (a layer dialog or the region selection) modally: one at a time, with the
+  // buttons a layer dialog holds held while it runs. Its result; nothing when one is open.
+  template <class Open>
+  std::optional<std::invoke_result_t<Open>> RunLayerDialog(Open open);
   void ClearSceneAndViews();
 
   // ---- profiles (castdeck_files.cpp)

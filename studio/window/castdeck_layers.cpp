@@ -47,13 +47,21 @@ void CCastdeckDlg::ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status)
   MessageBox(kUnansweredAddText, kMessageCaption, MB_OK | MB_ICONWARNING);
 }
 
-void CCastdeckDlg::AddTextLayer() {
-  if (m_layerDialogOpen) return;
+template <class Open>
+std::optional<std::invoke_result_t<Open>> CCastdeckDlg::RunLayerDialog(Open open) {
+  if (m_layerDialogOpen) return std::nullopt;
   m_layerDialogOpen = true;
   Hold(Popup::LayerDialog);
-  const auto added = RunAddTextDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Text); });
+  auto result = open();
   Release(Popup::LayerDialog);
   m_layerDialogOpen = false;
+  return result;
+}
+
+void CCastdeckDlg::AddTextLayer() {
+  const auto added = RunLayerDialog(
+      [this] { return RunAddTextDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Text); }); })
+                         .value_or(std::nullopt);
   if (!added) return;
   vexlo::LayerRecord layer = NewRecord(LayerKind::Text, added->id);
   layer.Text = added->record;
@@ -62,12 +70,9 @@ void CCastdeckDlg::AddTextLayer() {
 }
 
 void CCastdeckDlg::AddImageLayer() {
-  if (m_layerDialogOpen) return;
-  m_layerDialogOpen = true;
-  Hold(Popup::LayerDialog);
-  const auto added = RunAddImageDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Image); });
-  Release(Popup::LayerDialog);
-  m_layerDialogOpen = false;
+  const auto added = RunLayerDialog(
+      [this] { return RunAddImageDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Image); }); })
+                         .value_or(std::nullopt);
   if (!added) return;
   vexlo::LayerRecord layer = NewRecord(LayerKind::Image, added->id);
   layer.Image = added->record;
@@ -76,12 +81,8 @@ void CCastdeckDlg::AddImageLayer() {
 }
 
 void CCastdeckDlg::AddScreenLayer() {
-  if (m_layerDialogOpen) return;
-  m_layerDialogOpen = true;
-  Hold(Popup::LayerDialog);
-  const std::optional<ScreenLayerInfo> region = vexlo::region::SelectScreenRegion(this);
-  Release(Popup::LayerDialog);
-  m_layerDialogOpen = false;
+  const std::optional<ScreenLayerInfo> region =
+      RunLayerDialog([this] { return vexlo::region::SelectScreenRegion(this); }).value_or(std::nullopt);
   if (!region) return;
   ScreenLayerInfo record = *region;
   int32_t id = -1;
@@ -143,11 +144,8 @@ void CCastdeckDlg::OpenSelectedLayer() {
   // Ids change when rows are reordered: the record sent with the edit carries the id the
   // layer has now.
   selected->Text.Id = id;
-  m_layerDialogOpen = true;
-  Hold(Popup::LayerDialog);
-  const bool accepted = RunEditTextDialog(this, m_sender, m_scene.Layers, id);
-  Release(Popup::LayerDialog);
-  m_layerDialogOpen = false;
+  const bool accepted =
+      RunLayerDialog([this, id] { return RunEditTextDialog(this, m_sender, m_scene.Layers, id); }).value_or(false);
   if (!accepted) return;
   const auto edited = vexlo::FindLayer(m_scene.Layers, id);
   if (edited != m_scene.Layers.end()) {
