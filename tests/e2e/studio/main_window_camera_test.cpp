@@ -1,12 +1,16 @@
 // A camera layer added from the main window's Add menu, with the test camera among the
 // system's video input devices: what the filter composes is read from its preview picture,
-// what the studio tells the filters, from the shared camera record.
+// what the studio tells the filters, from the shared camera record. Removed with the Remove
+// button, and moved by a drag in the preview.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,12 @@ class CameraBlock {
     if (view_) UnmapViewOfFile(view_);
   }
   bool Active() const { return view_ != nullptr && static_cast<const CameraLayerInfo*>(view_)->Active == 1; }
+  std::optional<LayerRect> Placement() const {
+    if (view_ == nullptr) return std::nullopt;
+    LayerRect placement;
+    std::memcpy(&placement, &static_cast<const CameraLayerInfo*>(view_)->Placement, sizeof(placement));
+    return placement;
+  }
 
  private:
   vexlo::win::UniqueHandle mapping_;
@@ -65,10 +75,52 @@ class WithTheTestCamera : public MainWindow {
   }
   void TearDown() override {
     MainWindow::TearDown();
-    if (registered_) EXPECT_EQ(CallModuleExport(L"testcam.ax", "DllUnregisterServer"), S_OK);
+    if (registered_) {
+      EXPECT_EQ(CallModuleExport(L"testcam.ax", "DllUnregisterServer"), S_OK);
+    }
     if (comStarted_) CoUninitialize();
   }
 
+  // Add > the test camera.
+  void AddTheTestCamera() {
+    const POINT item{kFirstCameraItem.x, kFirstCameraItem.y + kCameraItemPitch * cameraIndex_};
+    ChooseMenuItem(kAddButton, kAddMenuOffset, item);
+  }
+
+  // Along the row at FY of the picture, from FX0 to FX1 (fractions from the top-left
+  // corner): how many of 32 evenly spread pixels differ from EMPTY.
+  static int PixelsUnlike(const PreviewPicture& picture, uint32_t empty, float fy, float fx0, float fx1) {
+    int unlike = 0;
+    for (int i = 0; i < kStripSamples; ++i) {
+      const float fx = fx0 + (fx1 - fx0) * static_cast<float>(i) / static_cast<float>(kStripSamples - 1);
+      const std::optional<uint32_t> colour = picture.ColourAt(fx, fy);
+      if (colour && *colour != empty) ++unlike;
+    }
+    return unlike;
+  }
+  // The test camera's bars lie across such a strip: most of it differs from the empty
+  // picture whatever the bars' phase (at most one bar of eight can match a dark background).
+  static bool CameraShowsAlong(const PreviewPicture& picture, uint32_t empty, float fy, float fx0, float fx1) {
+    return WaitUntil([&] { return PixelsUnlike(picture, empty, fy, fx0, fx1) >= kStripSamples / 2; });
+  }
+  static bool NothingShowsAlong(const PreviewPicture& picture, uint32_t empty, float fy, float fx0, float fx1) {
+    return WaitUntil([&] { return PixelsUnlike(picture, empty, fy, fx0, fx1) == 0; });
+  }
+
+  // A press at preview pixel FROM, a move to TO and the release there.
+  void DragInPreview(POINT from, POINT to) {
+    HWND preview = WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_);
+    ASSERT_NE(preview, nullptr) << "no preview";
+    Settle();
+    const POINT start = ClientToScreenPoint(preview, from.x, from.y), end = ClientToScreenPoint(preview, to.x, to.y);
+    MovePointer(start.x, start.y);
+    PressLeft();
+    MovePointer(end.x, end.y);
+    ReleaseLeft();
+    Settle();
+  }
+
+  static constexpr int kStripSamples = 32;
   int cameraIndex_ = -1;
   bool registered_ = false, comStarted_ = false;
 };
@@ -78,8 +130,7 @@ class WithTheTestCamera : public MainWindow {
 TEST_F(WithTheTestCamera, DISABLED_TheAddMenuAddsItsCameraToThePictureAndRemoveTakesItOut) {
   PreviewPicture frames;
   ASSERT_TRUE(WaitUntil([&] { return frames.HasFrames() && frames.IsUniform(); })) << "the empty scene is not empty";
-  const POINT item{kFirstCameraItem.x, kFirstCameraItem.y + kCameraItemPitch * cameraIndex_};
-  ChooseMenuItem(kAddButton, kAddMenuOffset, item);
+  AddTheTestCamera();
   CameraBlock camera;
   EXPECT_TRUE(WaitUntil([&] { return camera.Active(); })) << "the camera record is not active";
   EXPECT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the camera's frames do not show";
@@ -91,3 +142,54 @@ TEST_F(WithTheTestCamera, DISABLED_TheAddMenuAddsItsCameraToThePictureAndRemoveT
 }
 
 }  // namespace
+
+// The camera layer shows in the lower right corner when added; dragged 200 preview pixels
+// left and 100 up, the placement in the camera record follows (its size kept), and the
+// composed picture shows the camera at the new place only.
+TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRecord) {
+  PreviewPicture frames;
+  ASSERT_TRUE(WaitUntil([&] { return frames.HasFrames() && frames.IsUniform(); })) << "the empty scene is not empty";
+  const std::optional<uint32_t> empty = frames.ColourAt(0.5f, 0.5f);
+  ASSERT_TRUE(empty);
+  AddTheTestCamera();
+  CameraBlock camera;
+  ASSERT_TRUE(WaitUntil([&] { return camera.Active(); })) << "the camera record is not active";
+  const std::optional<LayerRect> added = camera.Placement();
+  ASSERT_TRUE(added);
+  // The lower right corner, a tenth of the picture or more each way.
+  EXPECT_GE(added->Width, 0.1f);
+  EXPECT_GE(added->Height, 0.1f);
+  EXPECT_GE(added->Left, 0.5f);
+  EXPECT_GE(added->Top, 0.5f);
+  EXPECT_LE(added->Left + added->Width, 1.0f);
+  EXPECT_LE(added->Top + added->Height, 1.0f);
+  // Strips inside the camera where it was added, and where it is dragged to, clear of it.
+  const float oldY = added->Top + added->Height * 0.8f;
+  const float oldX0 = added->Left + added->Width * 0.2f, oldX1 = added->Left + added->Width * 0.95f;
+  EXPECT_TRUE(CameraShowsAlong(frames, *empty, oldY, oldX0, oldX1)) << "the camera does not show where it was added";
+
+  const LONG left = std::lround(added->Left * kPreviewWidth), top = std::lround(added->Top * kPreviewHeight);
+  const LONG width = std::lround(added->Width * kPreviewWidth), height = std::lround(added->Height * kPreviewHeight);
+  const POINT from{left + width / 2, top + height / 2}, to{from.x - 200, from.y - 100};
+  ASSERT_NO_FATAL_FAILURE(DragInPreview(from, to));
+  ASSERT_TRUE(WaitUntil([&] {
+    const std::optional<LayerRect> now = camera.Placement();
+    return now && now->Left < added->Left;
+  })) << "the camera record kept its placement";
+  const std::optional<LayerRect> moved = camera.Placement();
+  ASSERT_TRUE(moved);
+  constexpr float kPixelX = 2.0f / kPreviewWidth, kPixelY = 2.0f / kPreviewHeight;
+  EXPECT_NEAR(moved->Left, added->Left - 200.0f / kPreviewWidth, kPixelX);
+  EXPECT_NEAR(moved->Top, added->Top - 100.0f / kPreviewHeight, kPixelY);
+  EXPECT_NEAR(moved->Width, added->Width, kPixelX);
+  EXPECT_NEAR(moved->Height, added->Height, kPixelY);
+  EXPECT_TRUE(camera.Active());
+
+  const float newY = moved->Top + moved->Height * 0.3f;
+  EXPECT_TRUE(CameraShowsAlong(frames, *empty, newY, moved->Left + moved->Width * 0.05f,
+                               moved->Left + moved->Width * 0.9f))
+      << "the camera does not show where it was dragged";
+  // The part of the old place the camera left: from right of the new place to the old right.
+  EXPECT_TRUE(NothingShowsAlong(frames, *empty, oldY, moved->Left + moved->Width + 0.02f, oldX1))
+      << "the camera still shows where it was";
+}
