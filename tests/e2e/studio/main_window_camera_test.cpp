@@ -1,6 +1,7 @@
 // A camera layer added from the main window's Add menu, with the test camera among the
 // system's video input devices: what the filter composes is read from its preview picture,
-// what the studio tells the filters, from the shared camera record. Removed with the Remove
+// what the studio tells the filters, from the shared camera record. The filter draws the
+// mouse pointer into every picture: "empty" means one colour everywhere else. Removed with the Remove
 // button, and moved by a drag in the preview.
 
 #include <gtest/gtest.h>
@@ -51,6 +52,58 @@ class CameraBlock {
   vexlo::win::UniqueHandle mapping_;
   void* view_;
 };
+
+// The last command the studio wrote into the filters' command block.
+class CommandBlock {
+ public:
+  CommandBlock()
+      : mapping_(OpenFileMappingW(FILE_MAP_READ, FALSE, vexlo::names::kModifyLayerInfo)),
+        view_(mapping_ ? MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, sizeof(ModifyLayerInfo)) : nullptr) {}
+  ~CommandBlock() {
+    if (view_) UnmapViewOfFile(view_);
+  }
+  // Whether the last command selects the camera layer (SelectLayer, kind Camera).
+  bool SelectsTheCamera() const {
+    if (view_ == nullptr) return false;
+    const auto* command = static_cast<const ModifyLayerInfo*>(view_);
+    int32_t kind = -1;
+    std::memcpy(&kind, command->Record, sizeof(kind));
+    return command->Command == LayerCommand::SelectLayer && kind == static_cast<int32_t>(LayerKind::Camera);
+  }
+
+ private:
+  vexlo::win::UniqueHandle mapping_;
+  void* view_;
+};
+
+// Whether the picture shows one colour everywhere but where the filter draws the mouse
+// pointer: at the pointer's screen position scaled to the picture, the cursor's size scaled
+// alike (a small margin around it). Every second pixel of every second row is looked at.
+bool UniformBesidesThePointer(const PreviewPicture& picture) {
+  if (!picture.HasFrames()) return false;
+  const int width = picture.Header().biWidth, height = std::abs(picture.Header().biHeight);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const double sx = static_cast<double>(width) / GetSystemMetrics(SM_CXSCREEN);
+  const double sy = static_cast<double>(height) / GetSystemMetrics(SM_CYSCREEN);
+  constexpr int kMargin = 2;
+  const int left = static_cast<int>(pointer.x * sx) - kMargin, top = static_cast<int>(pointer.y * sy) - kMargin;
+  const int right = left + static_cast<int>(GetSystemMetrics(SM_CXCURSOR) * sx) + 2 * kMargin;
+  const int bottom = top + static_cast<int>(GetSystemMetrics(SM_CYCURSOR) * sy) + 2 * kMargin;
+  const auto colourAt = [&](int x, int y) {
+    return picture.ColourAt((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                            (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+  };
+  // The reference: the corner farthest from the pointer.
+  const std::optional<uint32_t> reference = colourAt(left < width / 2 ? width - 1 : 0, top < height / 2 ? height - 1 : 0);
+  if (!reference) return false;
+  for (int y = 0; y < height; y += 2)
+    for (int x = 0; x < width; x += 2) {
+      if (x >= left && x < right && y >= top && y < bottom) continue;
+      if (colourAt(x, y) != reference) return false;
+    }
+  return true;
+}
 
 HRESULT CallModuleExport(const wchar_t* module, const char* name) {
   const HMODULE dll = LoadLibraryW((ProgramDirectory() + L"\\" + module).c_str());
@@ -125,20 +178,24 @@ class WithTheTestCamera : public MainWindow {
   bool registered_ = false, comStarted_ = false;
 };
 
-// Off until made reliable: the camera row appears, but on the x86_64 suite the picture stayed
-// empty (no camera frames composed) and Remove left the row.
-TEST_F(WithTheTestCamera, DISABLED_TheAddMenuAddsItsCameraToThePictureAndRemoveTakesItOut) {
+TEST_F(WithTheTestCamera, TheAddMenuAddsItsCameraToThePictureAndRemoveTakesItOut) {
   PreviewPicture frames;
-  ASSERT_TRUE(WaitUntil([&] { return frames.HasFrames() && frames.IsUniform(); })) << "the empty scene is not empty";
+  ASSERT_TRUE(WaitUntil([&] { return UniformBesidesThePointer(frames); })) << "the empty scene is not empty";
   AddTheTestCamera();
   CameraBlock camera;
   EXPECT_TRUE(WaitUntil([&] { return camera.Active(); })) << "the camera record is not active";
-  EXPECT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the camera's frames do not show";
+  EXPECT_TRUE(WaitUntil([&] { return !UniformBesidesThePointer(frames); })) << "the camera's frames do not show";
 
-  Click(kFirstRowName);
+  // The row is selected (the studio tells the filter) before Remove is pressed, as a user
+  // sees the row marked first: the studio routes a press by where the pointer is when it
+  // handles it, so a press it handles late would land on Remove.
+  CommandBlock commands;
+  EXPECT_FALSE(commands.SelectsTheCamera()) << "the camera layer was selected before its row was clicked";
+  ASSERT_TRUE(RepeatUntil([&] { Click(kFirstRowName); }, [&] { return commands.SelectsTheCamera(); }))
+      << "clicking the row did not select the camera layer";
   Click(kRemoveButton);
   EXPECT_TRUE(WaitUntil([&] { return !camera.Active(); })) << "the camera record stays active";
-  EXPECT_TRUE(WaitUntil([&] { return frames.IsUniform(); })) << "the camera still shows";
+  EXPECT_TRUE(WaitUntil([&] { return UniformBesidesThePointer(frames); })) << "the camera still shows";
 }
 
 }  // namespace
@@ -148,7 +205,7 @@ TEST_F(WithTheTestCamera, DISABLED_TheAddMenuAddsItsCameraToThePictureAndRemoveT
 // composed picture shows the camera at the new place only.
 TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRecord) {
   PreviewPicture frames;
-  ASSERT_TRUE(WaitUntil([&] { return frames.HasFrames() && frames.IsUniform(); })) << "the empty scene is not empty";
+  ASSERT_TRUE(WaitUntil([&] { return UniformBesidesThePointer(frames); })) << "the empty scene is not empty";
   const std::optional<uint32_t> empty = frames.ColourAt(0.5f, 0.5f);
   ASSERT_TRUE(empty);
   AddTheTestCamera();
