@@ -62,6 +62,10 @@ class CommandBlock {
   ~CommandBlock() {
     if (view_) UnmapViewOfFile(view_);
   }
+  std::optional<LayerCommand> Last() const {
+    if (view_ == nullptr) return std::nullopt;
+    return static_cast<const ModifyLayerInfo*>(view_)->Command;
+  }
   // Whether the last command selects the camera layer (SelectLayer, kind Camera).
   bool SelectsTheCamera() const {
     if (view_ == nullptr) return false;
@@ -134,10 +138,11 @@ class WithTheTestCamera : public MainWindow {
     if (comStarted_) CoUninitialize();
   }
 
-  // Add > the test camera.
-  void AddTheTestCamera() {
+  // Add > the test camera, chosen again when the menu went without adding it (as a user
+  // does when a click did not take); whether the camera record went active.
+  bool AddTheTestCamera(const CameraBlock& camera) {
     const POINT item{kFirstCameraItem.x, kFirstCameraItem.y + kCameraItemPitch * cameraIndex_};
-    ChooseMenuItem(kAddButton, kAddMenuOffset, item);
+    return RepeatUntil([&] { ChooseMenuItem(kAddButton, kAddMenuOffset, item); }, [&] { return camera.Active(); });
   }
 
   // Along the row at FY of the picture, from FX0 to FX1 (fractions from the top-left
@@ -181,9 +186,8 @@ class WithTheTestCamera : public MainWindow {
 TEST_F(WithTheTestCamera, TheAddMenuAddsItsCameraToThePictureAndRemoveTakesItOut) {
   PreviewPicture frames;
   ASSERT_TRUE(WaitUntil([&] { return UniformBesidesThePointer(frames); })) << "the empty scene is not empty";
-  AddTheTestCamera();
   CameraBlock camera;
-  EXPECT_TRUE(WaitUntil([&] { return camera.Active(); })) << "the camera record is not active";
+  EXPECT_TRUE(AddTheTestCamera(camera)) << "the camera record is not active";
   EXPECT_TRUE(WaitUntil([&] { return !UniformBesidesThePointer(frames); })) << "the camera's frames do not show";
 
   // The row is selected (the studio tells the filter) before Remove is pressed, as a user
@@ -208,9 +212,8 @@ TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRe
   ASSERT_TRUE(WaitUntil([&] { return UniformBesidesThePointer(frames); })) << "the empty scene is not empty";
   const std::optional<uint32_t> empty = frames.ColourAt(0.5f, 0.5f);
   ASSERT_TRUE(empty);
-  AddTheTestCamera();
   CameraBlock camera;
-  ASSERT_TRUE(WaitUntil([&] { return camera.Active(); })) << "the camera record is not active";
+  ASSERT_TRUE(AddTheTestCamera(camera)) << "the camera record is not active";
   const std::optional<LayerRect> added = camera.Placement();
   ASSERT_TRUE(added);
   // The lower right corner, a tenth of the picture or more each way.
@@ -228,6 +231,9 @@ TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRe
   const LONG left = std::lround(added->Left * kPreviewWidth), top = std::lround(added->Top * kPreviewHeight);
   const LONG width = std::lround(added->Width * kPreviewWidth), height = std::lround(added->Height * kPreviewHeight);
   const POINT from{left + width / 2, top + height / 2}, to{from.x - 200, from.y - 100};
+  CommandBlock commands;
+  const std::optional<LayerCommand> beforeDrag = commands.Last();
+  ASSERT_TRUE(beforeDrag);
   ASSERT_NO_FATAL_FAILURE(DragInPreview(from, to));
   ASSERT_TRUE(WaitUntil([&] {
     const std::optional<LayerRect> now = camera.Placement();
@@ -241,6 +247,9 @@ TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRe
   EXPECT_NEAR(moved->Width, added->Width, kPixelX);
   EXPECT_NEAR(moved->Height, added->Height, kPixelY);
   EXPECT_TRUE(camera.Active());
+  // The move itself sends no command: at most the press selected the camera layer.
+  EXPECT_TRUE(commands.Last() == beforeDrag || commands.SelectsTheCamera())
+      << "a command followed the drag: " << static_cast<int>(commands.Last().value_or(LayerCommand{-1}));
 
   const float newY = moved->Top + moved->Height * 0.3f;
   EXPECT_TRUE(CameraShowsAlong(frames, *empty, newY, moved->Left + moved->Width * 0.05f,
