@@ -54,8 +54,9 @@ class CameraGraph {
 
   // Puts camera N of CAMERAS into the graph behind the capture filter, runs it, sets the
   // camera-active flag of BLOCK (the mapped camera block), gives the block the default
-  // placement when its own would show nothing, and sends AddCamera with a copy of the block. Nothing for an index outside the list. When no filter answers, the flag is
-  // cleared and the graph stopped again: no camera layer exists then.
+  // placement when its own would show nothing, and sends AddCamera with a copy of the block.
+  // Nothing for an index outside the list. When no filter answers, the flag is cleared and
+  // the graph stopped again: no camera layer exists then.
   std::optional<CameraChoice> Choose(size_t n, const std::vector<std::wstring>& cameras,
                                      CameraLayerInfo* block, CommandSender& sender);
 
