@@ -1,5 +1,6 @@
 #include "camera_graph.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "camera_devices.h"
@@ -7,6 +8,17 @@
 using Microsoft::WRL::ComPtr;
 
 namespace vexlo::devices {
+
+LayerRect VisibleCameraPlacement(const LayerRect& placement) {
+  const float fractions[] = {placement.Left, placement.Top, placement.Width, placement.Height};
+  for (const float fraction : fractions)
+    if (!std::isfinite(fraction)) return kDefaultCameraPlacement;
+  const bool sized = placement.Width > 0.0f && placement.Width <= 1.0f && placement.Height > 0.0f &&
+                     placement.Height <= 1.0f;
+  const bool overlaps = placement.Left < 1.0f && placement.Top < 1.0f &&
+                        placement.Left + placement.Width > 0.0f && placement.Top + placement.Height > 0.0f;
+  return sized && overlaps ? placement : kDefaultCameraPlacement;
+}
 
 CameraGraph::~CameraGraph() {
   Stop();
@@ -36,6 +48,8 @@ std::optional<CameraChoice> CameraGraph::Choose(size_t n, const std::vector<std:
   choice.sourceConnected = Start(choice.cameraName);
 
   if (!block) return choice;
+  // A layer of no size would be added invisible and could not be picked in the preview.
+  block->Placement = VisibleCameraPlacement(block->Placement);
   block->Active = 1;
   CameraLayerInfo record;
   std::memcpy(&record, block, sizeof(record));

@@ -22,6 +22,15 @@ namespace vexlo::devices {
 inline constexpr CLSID kCameraCaptureFilterClsid = kCameraCaptureClsid;
 inline constexpr wchar_t kCameraCaptureFilterName[] = L"Viewgrab";
 
+// Where a new camera layer shows when the camera block holds no placement that shows anything
+// (a new block holds zeros): the lower right corner, 30 % of the picture's width and height,
+// 2 % from its edges.
+inline constexpr LayerRect kDefaultCameraPlacement{0.68f, 0.68f, 0.3f, 0.3f};
+
+// PLACEMENT when it puts a picture of some size into the composed picture (finite fractions,
+// width and height above 0 and at most 1, overlapping the picture); else the default.
+LayerRect VisibleCameraPlacement(const LayerRect& placement);
+
 // What choosing a camera leaves for the window: on Sent, the new layer's id and the placement
 // of its preview rectangle.
 struct CameraChoice {
@@ -44,9 +53,10 @@ class CameraGraph {
   void Build();
 
   // Puts camera N of CAMERAS into the graph behind the capture filter, runs it, sets the
-  // camera-active flag of BLOCK (the mapped camera block) and sends AddCamera with a copy of
-  // the block. Nothing for an index outside the list. When no filter answers, the flag is
-  // cleared and the graph stopped again: no camera layer exists then.
+  // camera-active flag of BLOCK (the mapped camera block), gives the block the default
+  // placement when its own would show nothing, and sends AddCamera with a copy of the block.
+  // Nothing for an index outside the list. When no filter answers, the flag is cleared and
+  // the graph stopped again: no camera layer exists then.
   std::optional<CameraChoice> Choose(size_t n, const std::vector<std::wstring>& cameras,
                                      CameraLayerInfo* block, CommandSender& sender);
 

@@ -309,6 +309,30 @@ TEST_F(DeviceDiscoveryTest, ChoosingTheCameraRunsItIntoViewgrabAndSendsAddCamera
   EXPECT_EQ(StateOf(graph.MediaControl()), State_Stopped);
 }
 
+// A block without a placement (a new one holds zeros) would add a camera layer of no size:
+// the default corner goes into the block, the AddCamera record and the preview's rectangle.
+TEST_F(DeviceDiscoveryTest, ACameraChosenIntoABlockWithoutAPlacementGetsTheDefaultPlacement) {
+  SharedMapping mapping = SharedMapping::OpenElseCreate(names::kCameraInfo, kCameraInfoSize);
+  ASSERT_TRUE(mapping);
+  auto* block = mapping.As<CameraLayerInfo>();
+  std::memset(block, 0, sizeof(*block));
+  const std::vector<std::wstring> cameras{kTestCameraName};
+
+  Receiver receiver;
+  ASSERT_TRUE(receiver.Registered());
+  CommandSender sender;
+  CameraGraph graph;
+  const std::optional<CameraChoice> choice = graph.Choose(0, cameras, block, sender);
+  ASSERT_TRUE(choice);
+  ASSERT_EQ(choice->status, SendStatus::Sent) << ToString(choice->status);
+  EXPECT_EQ(std::memcmp(&block->Placement, &kDefaultCameraPlacement, sizeof(LayerRect)), 0);
+  EXPECT_EQ(std::memcmp(&choice->placement, &kDefaultCameraPlacement, sizeof(LayerRect)), 0);
+  EXPECT_EQ(std::memcmp(&RecordOf(receiver.Last()).Placement, &kDefaultCameraPlacement,
+                        sizeof(LayerRect)), 0);
+  graph.Rebuild(block);
+  EXPECT_EQ(block->Active, 0);
+}
+
 // Without a virtual camera to answer, no camera layer comes about: the flag is cleared again
 // and the graph stopped.
 TEST_F(DeviceDiscoveryTest, AnUnansweredAddCameraLeavesNoActiveCamera) {
