@@ -70,10 +70,6 @@ HMODULE ThisModule() {
   return self;
 }
 
-vexlo::win::UniqueHandle UnnamedMutex() {
-  return vexlo::win::UniqueHandle(CreateMutexW(nullptr, FALSE, nullptr));
-}
-
 // Copies the picture into the sample and its first previewBytes into the preview in one pass,
 // piece by piece, so that each piece is read from memory once and copied twice from cache.
 void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, BYTE* preview,
@@ -92,14 +88,16 @@ void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, B
 // What the start-up makes, in the order it is made (and the reverse of its destruction).
 struct Composer::Parts {
   TimerResolution timerResolution;
-  vexlo::win::UniqueHandle sceneLock = UnnamedMutex();    // with the command worker
-  vexlo::win::UniqueHandle captureLock = UnnamedMutex();
-  vexlo::win::UniqueHandle canvasLock = UnnamedMutex();
+  // The process's own locks: no other process takes them (see drawing_lock.h).
+  ProcessLock sceneLock;    // with the command worker
+  ProcessLock captureLock;
+  ProcessLock canvasLock;
   vexlo::win::UniquePen selectionPen{CreatePen(PS_SOLID, 5, RGB(255, 0, 0))};  // 0x0000FF
   Scene scene;
   Canvas canvas;
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
+  SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
@@ -179,13 +177,13 @@ void Composer::Start() {
   parts.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
   SceneServices services;
   services.makers = RealLayerMakers();
-  services.captureLock = vexlo::win::OptionalMutexRef(parts.captureLock.Get());
-  services.canvasLock = vexlo::win::OptionalMutexRef(parts.canvasLock.Get());
+  services.captureLock = LockRef(parts.captureLock);
+  services.canvasLock = LockRef(parts.canvasLock);
   services.fmeLoad = vexlo::win::OptionalMutexRef(parts.fmeLoad.Get());
   services.cameraBlock = parts.camera.As<CameraLayerInfo>();
   parts.scene.SetServices(std::move(services));
   // 8. The command worker; its receiver opens the command block ("open, else create").
-  parts.worker.Start(parts.scene, vexlo::win::OptionalMutexRef(parts.sceneLock.Get()));
+  parts.worker.Start(parts.scene, LockRef(parts.sceneLock));
   // 9. The preview block.
   parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
                                                        vexlo::kPreviewMemorySize);
@@ -228,8 +226,7 @@ void Composer::LoadStartProfile(Parts& parts) {
     // "Current Profile" (HKLM) read into 262 characters, else "profile.pro" beside this
     // module.
     const std::wstring path = vexlo::CurrentProfilePath(vexlo::ModuleDirectory(ThisModule()));
-    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
-    const std::lock_guard<vexlo::win::OptionalMutexRef> scene(sceneLock);
+    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
     parts.scene.SetProfilePath(path.c_str());
     parts.scene.LoadProfileFile(parts.scene.ProfilePath());
   } catch (...) {
@@ -263,6 +260,9 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.bits = static_cast<BYTE*>(bits);
   canvas.imageSize = Rgb24ImageSize(width, height);
   SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
+  // The system's pointer size does not change while a format streams: read it here rather
+  // than at every frame.
+  m_parts->pointerSize = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
   canvas.graphics.reset(Gdiplus::Graphics::FromHDC(canvas.surface.Dc()));
 }
 
@@ -296,13 +296,7 @@ void Composer::ComposeFrame(Parts& parts) {
   // drawing was flushed before its copy-out, so nothing of it is still pending.
   std::memset(canvas.bits, 0, canvas.imageSize);
   {
-    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
-    std::unique_lock<vexlo::win::OptionalMutexRef> scene(sceneLock, std::defer_lock);
-    try {
-      scene.lock();
-    } catch (...) {
-      return;  // the wait failed: this frame shows no layers
-    }
+    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
     DrawLayers(parts);
   }
   DrawPointer(parts);
@@ -310,19 +304,20 @@ void Composer::ComposeFrame(Parts& parts) {
 }
 
 void Composer::DrawLayers(Parts& parts) {
-  // Called with SceneLock held (or, when it could not be made, with nothing to walk).
+  // Called with SceneLock held.
   if (!m_initialized) return;
   const Canvas& canvas = parts.canvas;
   LayerDrawContext context;
   context.canvasDc = canvas.surface.Dc();
   context.graphics = canvas.graphics.get();
   context.canvasBits = canvas.bits;
+  context.canvasTopDown = canvas.header.biHeight < 0;
   context.width = canvas.width;
   context.height = canvas.height;
   context.screenWidth = parts.screenWidth;
   context.screenHeight = parts.screenHeight;
-  context.captureLock = parts.captureLock.Get();
-  context.canvasLock = parts.canvasLock.Get();
+  context.captureLock = LockRef(parts.captureLock);
+  context.canvasLock = LockRef(parts.canvasLock);
   context.selectionPen = parts.selectionPen.Get();
   context.selectionShown = parts.scene.SelectionShown();
   context.gameFrame = parts.gameFrameInfo.As<GameFrameInfo>();
@@ -337,11 +332,9 @@ void Composer::DrawLayers(Parts& parts) {
 
 long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
                              bool* selectionShown) {
-  if (!m_initialized || !m_parts || !m_parts->sceneLock) return -2;
+  if (!m_initialized || !m_parts) return -2;
   Parts& parts = *m_parts;
-  vexlo::win::MutexRef sceneLock(parts.sceneLock.Get());
-  const std::unique_lock<vexlo::win::MutexRef> lock(sceneLock,
-                                                    std::chrono::milliseconds(timeoutMs));
+  const std::unique_lock<ProcessLock> lock(parts.sceneLock, std::chrono::milliseconds(timeoutMs));
   if (!lock.owns_lock()) return -1;
   if (selectionShown) *selectionShown = parts.scene.SelectionShown();
   return static_cast<long>(parts.scene.Snapshot(rows, capacity));
@@ -349,11 +342,11 @@ long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
 
 void Composer::DrawPointer(Parts& parts) {
   const Canvas& canvas = parts.canvas;
+  // One reading of the pointer per frame: its position and its cursor in one call.
   CURSORINFO cursor{};
   cursor.cbSize = sizeof cursor;
   if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
-  const SIZE size = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
-  const RECT at = PointerRect(cursor.ptScreenPos, size, canvas.width, canvas.height,
+  const RECT at = PointerRect(cursor.ptScreenPos, parts.pointerSize, canvas.width, canvas.height,
                               parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;

@@ -96,7 +96,7 @@ int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int
   layer.Selected = 0;
   layer.Kind = kind;
   layer.Content = std::move(content);
-  std::unique_lock<OptionalMutexRef> canvas(m_services.canvasLock, std::defer_lock);
+  std::unique_lock<LockRef> canvas(m_services.canvasLock, std::defer_lock);
   if (kind == LayerKind::Image) canvas.lock();
   m_layers.push_front(std::move(layer));
   return id;
@@ -105,9 +105,9 @@ int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int
 void Scene::RemoveAt(LayerList::iterator it) {
   // A screen layer's capture bitmap is used under CaptureLock; every other kind's drawing
   // resources are released under CanvasLock.
-  OptionalMutexRef& drawingLock =
+  LockRef& drawingLock =
       it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock;
-  const std::lock_guard<OptionalMutexRef> lock(drawingLock);
+  const std::lock_guard<LockRef> lock(drawingLock);
   m_layers.erase(it);
 }
 

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_lock.h"
 #include "layer_records.h"
 #include "profile_format.h"
 #include "named_mutex.h"
@@ -57,8 +58,8 @@ inline constexpr std::chrono::milliseconds kFmeLoadBound{5000};
 // a scratch record.
 struct SceneServices {
   LayerMakers makers;
-  vexlo::win::OptionalMutexRef captureLock;  // unnamed mutex
-  vexlo::win::OptionalMutexRef canvasLock;   // unnamed mutex
+  LockRef captureLock;                       // the composer's own locks
+  LockRef canvasLock;
   vexlo::win::OptionalMutexRef fmeLoad;      // "FME LOAD"
   std::chrono::milliseconds fmeLoadBound = kFmeLoadBound;
   CameraLayerInfo* cameraBlock = nullptr;    // the shared "zelt_vcs_shared_camera_info"

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "drawing_lock.h"
 #include "layer_records.h"
 #include "video_frame.h"
 
@@ -27,12 +28,13 @@ struct LayerDrawContext {
   HDC canvasDc = nullptr;                 // the canvas's memory DC, DIB section selected
   Gdiplus::Graphics* graphics = nullptr;  // GDI+ on canvasDc
   BYTE* canvasBits = nullptr;             // bottom-up 24-bit rows, each padded to 4 bytes
+  bool canvasTopDown = false;             // a format with a negative height: rows top-down
   int32_t width = 0;                      // W
   int32_t height = 0;                     // H
   int32_t screenWidth = 0;                // SW, primary screen
   int32_t screenHeight = 0;               // SH
-  HANDLE captureLock = nullptr;           // unnamed mutexes, see the composer
-  HANDLE canvasLock = nullptr;
+  LockRef captureLock;                    // the composer's own locks
+  LockRef canvasLock;
   HPEN selectionPen = nullptr;            // 5 px red
   bool selectionShown = false;            // selection frames are drawn only while set
   // Shared views; any may be null when it could not be had.
