@@ -12,6 +12,7 @@
 
 #include "command_worker.h"
 #include "host_detection.h"
+#include "pointer_reader.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
 #include "vcs_rules.h"
@@ -70,17 +71,59 @@ HMODULE ThisModule() {
   return self;
 }
 
-// Copies the picture into the sample and its first previewBytes into the preview in one pass,
-// piece by piece, so that each piece is read from memory once and copied twice from cache.
-void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, BYTE* preview,
-                            uint32_t previewBytes) {
+// Where the picture goes: the sample, and the first previewBytes of it into the preview (none
+// when preview is null).
+struct CopyTargets {
+  BYTE* sample;
+  BYTE* preview;
+  uint32_t previewBytes;
+};
+
+// Bytes [from, to) of the picture, which are known to be 0: written as such without reading.
+void ZeroOut(const CopyTargets& targets, uint32_t from, uint32_t to) {
+  if (from >= to) return;
+  std::memset(targets.sample + from, 0, to - from);
+  if (targets.preview && from < targets.previewBytes)
+    std::memset(targets.preview + from, 0, std::min(to, targets.previewBytes) - from);
+}
+
+// Bytes [from, to) of the picture copied out and cleared for the next frame in one pass,
+// piece by piece: each piece is read from memory once, copied twice and cleared while it is
+// in the cache, where a clear at the start of the next frame would be another pass.
+void CopyOutAndClear(BYTE* picture, const CopyTargets& targets, uint32_t from, uint32_t to) {
   constexpr uint32_t kPiece = 64 * 1024;
-  for (uint32_t at = 0; at < bytes; at += kPiece) {
-    const uint32_t length = std::min(kPiece, bytes - at);
-    std::memcpy(sample + at, picture + at, length);
-    if (at < previewBytes)
-      std::memcpy(preview + at, picture + at, std::min(length, previewBytes - at));
+  for (uint32_t at = from; at < to; at += kPiece) {
+    const uint32_t length = std::min(kPiece, to - at);
+    std::memcpy(targets.sample + at, picture + at, length);
+    if (targets.preview && at < targets.previewBytes)
+      std::memcpy(targets.preview + at, picture + at, std::min(length, targets.previewBytes - at));
+    std::memset(picture + at, 0, length);
   }
+}
+
+void MarkDirty(Canvas& canvas, uint32_t from, uint32_t to) {
+  if (from >= to) return;
+  if (canvas.dirtyFrom >= canvas.dirtyTo) {
+    canvas.dirtyFrom = from;
+    canvas.dirtyTo = to;
+    return;
+  }
+  canvas.dirtyFrom = std::min(canvas.dirtyFrom, from);
+  canvas.dirtyTo = std::max(canvas.dirtyTo, to);
+}
+
+// Rows TOP to BOTTOM (exclusive, counted from the top of the picture, clipped to it).
+void MarkDirtyRows(Canvas& canvas, LONG top, LONG bottom) {
+  top = std::max<LONG>(top, 0);
+  bottom = std::min<LONG>(bottom, canvas.height);
+  if (top >= bottom || canvas.height <= 0) return;
+  const uint32_t stride = canvas.imageSize / static_cast<uint32_t>(canvas.height);
+  // Bottom-up rows (a positive height) lie in memory from the picture's last row on.
+  const bool topDown = canvas.header.biHeight < 0;
+  const uint32_t firstRow = topDown ? static_cast<uint32_t>(top)
+                                    : static_cast<uint32_t>(canvas.height - bottom);
+  const uint32_t rows = static_cast<uint32_t>(bottom - top);
+  MarkDirty(canvas, firstRow * stride, (firstRow + rows) * stride);
 }
 
 }  // namespace
@@ -98,6 +141,7 @@ struct Composer::Parts {
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
   SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
+  PointerReader pointer;     // the pointer's cursor and position, read off the frame's path
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
@@ -259,6 +303,7 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   if (!bits) return;  // no picture: frames keep their samples' old contents
   canvas.bits = static_cast<BYTE*>(bits);
   canvas.imageSize = Rgb24ImageSize(width, height);
+  MarkDirty(canvas, 0, canvas.imageSize);  // cleared before the first frame
   SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
   // The system's pointer size does not change while a format streams: read it here rather
   // than at every frame.
@@ -279,13 +324,16 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
     return false;
   }
   PreviewMemory* preview = Preview();
-  if (!preview) {
-    std::memcpy(target, canvas.bits, bytes);
-    return true;
-  }
-  preview->Header = previewHeader;
-  CopyToSampleAndPreview(canvas.bits, target, bytes, preview->Pixels,
-                         PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes)));
+  if (preview) preview->Header = previewHeader;
+  const CopyTargets targets{
+      target, preview ? preview->Pixels : nullptr,
+      PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes))};
+  // Only what was drawn on is read; the copy-out leaves the canvas black, as the next frame
+  // starts.
+  ZeroOut(targets, 0, canvas.dirtyFrom);
+  CopyOutAndClear(canvas.bits, targets, canvas.dirtyFrom, canvas.dirtyTo);
+  ZeroOut(targets, canvas.dirtyTo, bytes);
+  canvas.dirtyFrom = canvas.dirtyTo = 0;
   return true;
 }
 
@@ -293,10 +341,15 @@ void Composer::ComposeFrame(Parts& parts) {
   Canvas& canvas = parts.canvas;
   // The clearing brush is black and the canvas a 24-bit DIB section: clearing it is zeroing
   // its rows, padding included, which costs a fraction of FillRect. The previous frame's
-  // drawing was flushed before its copy-out, so nothing of it is still pending.
-  std::memset(canvas.bits, 0, canvas.imageSize);
+  // drawing was flushed before its copy-out, so nothing of it is still pending; a copy-out
+  // has cleared it already.
+  if (canvas.dirtyFrom < canvas.dirtyTo)
+    std::memset(canvas.bits + canvas.dirtyFrom, 0, canvas.dirtyTo - canvas.dirtyFrom);
+  canvas.dirtyFrom = canvas.dirtyTo = 0;
   {
     const std::lock_guard<ProcessLock> scene(parts.sceneLock);
+    // Any layer may draw anywhere.
+    if (!parts.scene.Layers().empty()) MarkDirty(canvas, 0, canvas.imageSize);
     DrawLayers(parts);
   }
   DrawPointer(parts);
@@ -341,19 +394,19 @@ long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
 }
 
 void Composer::DrawPointer(Parts& parts) {
-  const Canvas& canvas = parts.canvas;
-  // One reading of the pointer per frame: its position and its cursor in one call.
-  CURSORINFO cursor{};
-  cursor.cbSize = sizeof cursor;
-  if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
-  const RECT at = PointerRect(cursor.ptScreenPos, parts.pointerSize, canvas.width, canvas.height,
+  Canvas& canvas = parts.canvas;
+  // The reading made after the previous frame; the next one is made while this frame goes out.
+  const PointerReading pointer = parts.pointer.Take();
+  if (!pointer.shown) return;
+  const RECT at = PointerRect(pointer.position, parts.pointerSize, canvas.width, canvas.height,
                               parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;
   // DrawIconEx takes a zero size as "the cursor's own size": a pointer shrunk to nothing is
   // left out instead.
   if (w <= 0 || h <= 0) return;
-  DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
+  MarkDirtyRows(canvas, at.top, at.bottom);
+  DrawIconEx(canvas.surface.Dc(), at.left, at.top, pointer.cursor, w, h, 0, nullptr, DI_NORMAL);
 }
 
 void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,
