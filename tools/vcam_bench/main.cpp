@@ -224,7 +224,11 @@ int wmain() {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
-             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n",
+             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n"
+             L"Prints, per scene: delivered frames per second and skipped frames; FillBuffer\n"
+             L"and ComposeInto per frame in ms and in frame copies (a memcpy of one frame,\n"
+             L"timed in the same run); the share of one core used by the whole process and\n"
+             L"by the camera's streaming thread; then the cost of each step of a frame.\n",
              error.c_str());
     return 2;
   }
