@@ -1,16 +1,19 @@
 #pragma once
 // The composer's locks (SceneLock, CaptureLock, CanvasLock) are the process's own: no other
-// process ever names or waits for them. A kernel mutex would cost a round trip to the
-// system for every take and every release, several times per frame; a critical section
-// costs a few instructions while nobody else holds it.
+// process ever names or waits for them. Each is an unnamed Win32 mutex, owned here.
 //
 //   ProcessLock sceneLock;                       // owned by the composer
 //   LockRef ref(sceneLock);                      // handed to the worker and the layers
 //   { std::lock_guard<LockRef> hold(ref); ... }
 //
-// LockRef also takes a kernel mutex handle (or an OptionalMutexRef), for callers that share
-// a lock with code that waits on handles. An empty LockRef is never waited for and counts
-// as taken at once, as an empty OptionalMutexRef does.
+// A critical section would spare the round trip to the Wine server that every take and
+// release of a mutex costs (about 0.06 ms on a busy machine, a third of a frame copy at
+// 1080p), but under Wine it starved the command worker: with the streaming thread taking
+// the scene lock every frame, commands waited for seconds and the hostile command test saw
+// its senders busy. The mutex hands the lock over to the thread that waited first.
+//
+// LockRef also takes a mutex handle of the caller's (or an OptionalMutexRef). An empty
+// LockRef is never waited for and counts as taken at once, as an empty OptionalMutexRef does.
 
 #include <windows.h>
 
@@ -20,34 +23,32 @@
 
 namespace vcam {
 
-// A recursive lock of this process: a Win32 critical section.
+// A recursive lock of this process: an unnamed mutex. Without a mutex (none could be made)
+// every take succeeds at once, so that no frame or command is lost to it; an abandoned mutex
+// counts as taken.
 class ProcessLock {
  public:
-  ProcessLock() { InitializeCriticalSection(&m_section); }
-  ~ProcessLock() { DeleteCriticalSection(&m_section); }
+  ProcessLock() : m_mutex(CreateMutexW(nullptr, FALSE, nullptr)) {}
   ProcessLock(const ProcessLock&) = delete;
   ProcessLock& operator=(const ProcessLock&) = delete;
 
-  void lock() { EnterCriticalSection(&m_section); }
-  bool try_lock() { return TryEnterCriticalSection(&m_section) != FALSE; }
-  // Tries again every millisecond until the bound has passed.
+  void lock() { static_cast<void>(Wait(INFINITE)); }
+  bool try_lock() { return Wait(0); }
   template <class Rep, class Period>
   bool try_lock_for(const std::chrono::duration<Rep, Period>& bound) {
-    return TryFor(std::chrono::ceil<std::chrono::milliseconds>(bound).count());
+    return m_ref.try_lock_for(bound);
   }
-  void unlock() { LeaveCriticalSection(&m_section); }
+  void unlock() { m_ref.unlock(); }
 
  private:
-  bool TryFor(long long ms) {
-    const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(ms > 0 ? ms : 0);
-    for (;;) {
-      if (try_lock()) return true;
-      if (GetTickCount64() >= deadline) return false;
-      Sleep(1);
-    }
+  bool Wait(DWORD ms) {
+    if (!m_mutex) return true;
+    const DWORD result = WaitForSingleObject(m_mutex.Get(), ms);
+    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
   }
 
-  CRITICAL_SECTION m_section;
+  vexlo::win::UniqueHandle m_mutex;
+  vexlo::win::OptionalMutexRef m_ref{m_mutex.Get()};
 };
 
 // A lock owned elsewhere: a ProcessLock, a kernel mutex, or nothing.
