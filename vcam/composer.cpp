@@ -12,7 +12,6 @@
 
 #include "command_worker.h"
 #include "host_detection.h"
-#include "pointer_reader.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
 #include "vcs_rules.h"
@@ -141,7 +140,6 @@ struct Composer::Parts {
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
   SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
-  PointerReader pointer;     // the pointer's cursor and position, read off the frame's path
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
@@ -395,10 +393,11 @@ long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
 
 void Composer::DrawPointer(Parts& parts) {
   Canvas& canvas = parts.canvas;
-  // The reading made after the previous frame; the next one is made while this frame goes out.
-  const PointerReading pointer = parts.pointer.Take();
-  if (!pointer.shown) return;
-  const RECT at = PointerRect(pointer.position, parts.pointerSize, canvas.width, canvas.height,
+  // One reading of the pointer per frame: its position and its cursor in one call.
+  CURSORINFO cursor{};
+  cursor.cbSize = sizeof cursor;
+  if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
+  const RECT at = PointerRect(cursor.ptScreenPos, parts.pointerSize, canvas.width, canvas.height,
                               parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;
@@ -406,7 +405,7 @@ void Composer::DrawPointer(Parts& parts) {
   // left out instead.
   if (w <= 0 || h <= 0) return;
   MarkDirtyRows(canvas, at.top, at.bottom);
-  DrawIconEx(canvas.surface.Dc(), at.left, at.top, pointer.cursor, w, h, 0, nullptr, DI_NORMAL);
+  DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
 }
 
 void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,

@@ -86,7 +86,7 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
       {"clear 24-bit, memset", [&] { std::memset(bits24, 0, stride24 * height); }},
       {"clear 32-bit, FillRect", [&] { FillRect(canvas32.Dc(), &all, black); GdiFlush(); }},
       {"GdiFlush alone", [&] { GdiFlush(); }},
-      {"pointer read (its own thread)",
+      {"pointer, GetCursorInfo",
        [&] {
          CURSORINFO info{};
          info.cbSize = sizeof info;
