@@ -16,3 +16,10 @@ build() {
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$arch.cmake" -DVEXLO_TESTS="$tests" >/dev/null
   cmake --build "$root/build/$arch"
 }
+
+# package: make the installer from the built flavours (the i686 build's studio and filters,
+# the x86_64 build's camera) and print its path.
+package() {
+  cmake --build "$root/build/x86_64" --target vexlo_installer
+  echo "package: $root/build/x86_64/installer/VexloStreaming-Setup-$(cat "$root/build/x86_64/vexlo-version").exe"
+}

@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,6 +30,8 @@ struct CameraHolderEntry {
   uint64_t CreationTime;  // FILETIME of the process's creation
 };
 static_assert(sizeof(CameraHolderEntry) == 16);
+static_assert(offsetof(CameraHolderEntry, Reserved) == 4);
+static_assert(offsetof(CameraHolderEntry, CreationTime) == 8);
 
 struct CameraHolderTable {
   CameraHolderEntry Entries[kMaxCameraHolders];

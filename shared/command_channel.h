@@ -53,6 +53,9 @@ struct CommandReceiverSlot {
   uint32_t TakenUp;       // sequence of the last command this receiver copied out
 };
 static_assert(sizeof(CommandReceiverSlot) == 16);
+static_assert(offsetof(CommandReceiverSlot, Generation) == 4);
+static_assert(offsetof(CommandReceiverSlot, Acknowledged) == 8);
+static_assert(offsetof(CommandReceiverSlot, TakenUp) == 12);
 
 struct CommandChannelState {
   uint32_t Sequence;        // sequence of the command in the block
@@ -61,6 +64,12 @@ struct CommandChannelState {
   int32_t SentReplyField;   // what the sender wrote where an add's reply goes
   CommandReceiverSlot Receivers[kMaxCommandReceivers];
 };
+// The 32-bit studio and 64-bit cameras share this state: pin it as well as the block.
+static_assert(sizeof(CommandChannelState) == 272);
+static_assert(offsetof(CommandChannelState, ReplySequence) == 4);
+static_assert(offsetof(CommandChannelState, NextGeneration) == 8);
+static_assert(offsetof(CommandChannelState, SentReplyField) == 12);
+static_assert(offsetof(CommandChannelState, Receivers) == 16);
 
 struct CommandBlock {
   ModifyLayerInfo Command;
@@ -88,6 +97,12 @@ enum class SendStatus {
   NoAnswer,        // an add that no receiver answered in time, or that none could carry out
 };
 const char* ToString(SendStatus status);
+// An add that ended this way may still be carried out by a filter later; the sender should
+// withdraw it (RemoveLayer for the id it would get) so no filter keeps a layer the studio
+// does not list.
+inline bool IsUnansweredAdd(SendStatus status) {
+  return status == SendStatus::NoAnswer || status == SendStatus::Busy;
+}
 
 // The process-wide objects both sides of the channel use.
 class CommandChannel {

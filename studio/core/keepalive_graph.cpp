@@ -4,6 +4,8 @@
 #include "filter_ids.h"
 #include "zelt.h"
 
+#include <memory>
+
 using Microsoft::WRL::ComPtr;
 
 namespace vexlo {
@@ -12,24 +14,40 @@ namespace {
 
 constexpr KeepAliveFormat kDefaultFormat{1920, 1080, 6220800};
 
+// Owns a media type that a pin handed out: the block, its format bytes and the object
+// reference it carries go together, whichever way the holder leaves.
+struct MediaTypeDeleter {
+  void operator()(AM_MEDIA_TYPE* type) const {
+    ComPtr<IUnknown> reference;
+    // Taken over, not added to: ComPtr::Attach would add a reference of its own.
+    *reference.GetAddressOf() = type->pUnk;
+    CoTaskMemFree(type->pbFormat);
+    CoTaskMemFree(type);
+  }
+};
+using OwnedMediaType = std::unique_ptr<AM_MEDIA_TYPE, MediaTypeDeleter>;
+
+OwnedMediaType CurrentFormat(IAMStreamConfig* config) {
+  AM_MEDIA_TYPE* type = nullptr;
+  if (FAILED(config->GetFormat(&type))) return nullptr;
+  return OwnedMediaType(type);
+}
+
 // Reads the virtual camera's current format and asks for the keep-alive size.
 void ApplyKeepAliveFormat(IAMStreamConfig* config) {
-  AM_MEDIA_TYPE* type = nullptr;
-  if (FAILED(config->GetFormat(&type)) || type == nullptr) return;
+  const OwnedMediaType type = CurrentFormat(config);
+  if (!type) return;
   const KeepAliveFormat format = ChooseKeepAliveFormat(sg_Shared.OutputWidth, sg_Shared.OutputHeight,
                                                        sg_Shared.OutputImageSize);
-  if (type->formattype == FORMAT_VideoInfo && type->pbFormat != nullptr &&
-      type->cbFormat >= sizeof(VIDEOINFOHEADER)) {
-    BITMAPINFOHEADER& header = reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->bmiHeader;
-    header.biWidth = format.width;
-    header.biHeight = format.height;
-    header.biSizeImage = static_cast<DWORD>(format.imageSize);
-    type->lSampleSize = static_cast<ULONG>(format.imageSize);
-    config->SetFormat(type);
-  }
-  if (type->cbFormat != 0) CoTaskMemFree(type->pbFormat);
-  if (type->pUnk != nullptr) type->pUnk->Release();
-  CoTaskMemFree(type);
+  if (type->formattype != FORMAT_VideoInfo || type->pbFormat == nullptr ||
+      type->cbFormat < sizeof(VIDEOINFOHEADER))
+    return;
+  BITMAPINFOHEADER& header = reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->bmiHeader;
+  header.biWidth = format.width;
+  header.biHeight = format.height;
+  header.biSizeImage = static_cast<DWORD>(format.imageSize);
+  type->lSampleSize = static_cast<ULONG>(format.imageSize);
+  config->SetFormat(type.get());
 }
 
 }  // namespace

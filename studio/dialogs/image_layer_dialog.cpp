@@ -105,6 +105,7 @@ void CAddImageSkin::OnOK() {
   int32_t id = -1;
   const vexlo::SendStatus status = m_sender.SendAdd(LayerCommand::AddImage, record, &id);
   if (status != vexlo::SendStatus::Sent) {
+    if (vexlo::IsUnansweredAdd(status) && m_onUnansweredAdd) m_onUnansweredAdd();
     ShowDialogMessage(m_hWnd, SendFailureMessage(status));
     return;
   }
@@ -118,8 +119,9 @@ void CAddImageSkin::OnCancel() { EndDialog(IDCANCEL); }
 LRESULT CAddImageSkin::OnNcHitTest(CPoint point) { return DragAnywhereHitTest(m_hWnd, point, Default()); }
 
 INT_PTR RunImageLayerDialog(CWnd* parent, vexlo::CommandSender& sender, int32_t* newId,
-                            ImageLayerInfo* record) {
+                            ImageLayerInfo* record, std::function<void()> onUnansweredAdd) {
   CAddImageSkin dialog(parent, sender);
+  dialog.m_onUnansweredAdd = std::move(onUnansweredAdd);
   const INT_PTR result = dialog.DoModal();
   if (result == IDOK) {
     if (newId != nullptr) *newId = dialog.NewLayerId();

@@ -5,6 +5,7 @@
 // that does not decode, a path the record cannot hold whole and a send the virtual camera
 // does not take each get a message, and the dialog stays open.
 
+#include <functional>
 #include <string>
 
 #include "afx.h"
@@ -16,6 +17,8 @@ class CAddImageSkin : public CTransparentDlg {
  public:
   CAddImageSkin(CWnd* pParentWnd, vexlo::CommandSender& sender);
 
+  // Runs after an add the filter did not answer (the dialog says so and stays open).
+  std::function<void()> m_onUnansweredAdd;
 
   const ImageLayerInfo& SentRecord() const { return m_sent; }
   int32_t NewLayerId() const { return m_newLayerId; }
@@ -51,6 +54,8 @@ class CAddImageSkin : public CTransparentDlg {
 };
 
 // A new image layer: on IDOK the filter added it; *newId and *record (when not null) are its
-// id and record, for the main window's scene and layer list.
+// id and record, for the main window's scene and layer list. An add that is not answered is
+// reported by the dialog, which stays open; ON_UNANSWERED_ADD (when given) runs after each
+// such add, so the caller can withdraw it from a filter that carries it out late.
 INT_PTR RunImageLayerDialog(CWnd* parent, vexlo::CommandSender& sender, int32_t* newId,
-                            ImageLayerInfo* record);
+                            ImageLayerInfo* record, std::function<void()> onUnansweredAdd = {});

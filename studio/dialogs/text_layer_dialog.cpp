@@ -196,6 +196,8 @@ void CAddTexSkintDlg::OnOK() {
     if (status == vexlo::SendStatus::Sent) {
       m_sent = record;
       m_newLayerId = id;
+    } else if (vexlo::IsUnansweredAdd(status) && m_onUnansweredAdd) {
+      m_onUnansweredAdd();
     }
   } else {
     vexlo::LayerRecord* layer = FindLayer();
@@ -279,8 +281,9 @@ void CAddTexSkintDlg::DrawOverlay(Gdiplus::Graphics& graphics) {
 
 INT_PTR RunAddTextLayerDialog(CWnd* parent, vexlo::CommandSender& sender,
                               const std::vector<std::wstring>& fontFamilies, int32_t* newId,
-                              TextLayerInfo* record) {
+                              TextLayerInfo* record, std::function<void()> onUnansweredAdd) {
   CAddTexSkintDlg dialog(parent, sender, fontFamilies);
+  dialog.m_onUnansweredAdd = std::move(onUnansweredAdd);
   const INT_PTR result = dialog.DoModal();
   if (result == IDOK) {
     if (newId != nullptr) *newId = dialog.NewLayerId();

@@ -4,6 +4,7 @@
 // ends with IDOK; when the virtual camera cannot take it the user is told so and the dialog
 // stays open. The main window opens it with one of the two calls at the end of this file.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ class CAddTexSkintDlg : public CTransparentDlg {
   bool m_bNewLayer = true;
   int32_t m_nLayerId = 0;
   vexlo::SceneList* m_pScene = nullptr;
+  // Runs after an add the filter did not answer (the dialog says so and stays open).
+  std::function<void()> m_onUnansweredAdd;
   // The colour of the next layer: "Current TxtColor" at construction, then the chooser's.
   COLORREF m_colour;
 
@@ -105,10 +108,13 @@ class CAddTexSkintDlg : public CTransparentDlg {
 };
 
 // A new text layer: on IDOK the filter added it; *newId and *record (when not null) are its
-// id and record, for the main window's scene and layer list.
+// id and record, for the main window's scene and layer list. An add that is not answered is
+// reported by the dialog, which stays open; ON_UNANSWERED_ADD (when given) runs after each
+// such add, so the caller can withdraw it from a filter that carries it out late.
 INT_PTR RunAddTextLayerDialog(CWnd* parent, vexlo::CommandSender& sender,
                               const std::vector<std::wstring>& fontFamilies, int32_t* newId,
-                              TextLayerInfo* record);
+                              TextLayerInfo* record,
+                              std::function<void()> onUnansweredAdd = {});
 // An existing text layer of SCENE: on IDOK its record in SCENE holds what was sent with
 // UpdateText. IDOK without a send when SCENE has no text layer with that id.
 INT_PTR RunEditTextLayerDialog(CWnd* parent, vexlo::CommandSender& sender,

@@ -82,6 +82,18 @@ void CSkinMenu::Close() {
 
 void CSkinMenu::OnCancel() { Close(); }
 
+bool CSkinMenu::IsLateOwnerActivation(HWND activated) const {
+  // A click outside the menu, or a switch to another program, takes the activation away
+  // and closes the menu. An activation of one of the studio's own windows with no button
+  // held is neither: the owner is disabled while the menu runs and no click reached it; it
+  // comes from the system finishing an earlier change (under Wine, the late focus event of
+  // a window that was active just before this menu opened).
+  if (activated == nullptr || ::GetWindowThreadProcessId(activated, nullptr) != ::GetCurrentThreadId()) return false;
+  for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON})
+    if (::GetKeyState(button) < 0 || ::GetAsyncKeyState(button) < 0) return false;
+  return true;
+}
+
 BOOL CSkinMenu::PreTranslateMessage(MSG* pMsg) {
   if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
     if (!m_acting) Close();
@@ -120,8 +132,17 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (m_order.ResetAll()) Compose();
       return 0;
     case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE && !m_acting && !m_closed) ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+      if (LOWORD(wParam) == WA_INACTIVE && !m_acting && !m_closed) {
+        if (IsLateOwnerActivation(reinterpret_cast<HWND>(lParam))) {
+          ::PostMessageW(m_hWnd, kTakeActivationBack, 0, 0);
+        } else {
+          ::PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+        }
+      }
       break;
+    case kTakeActivationBack:
+      if (!m_closed && ::IsWindowVisible(m_hWnd)) ::SetActiveWindow(m_hWnd);
+      return 0;
     case WM_CLOSE:
       if (!m_acting) Close();
       return 0;

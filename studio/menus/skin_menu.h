@@ -45,6 +45,9 @@ class CSkinMenu : public CDialogEx {
   void Compose();
   void OnItemClicked(int item);
   void Close();
+  // An activation of one of the studio's own windows that no click caused.
+  bool IsLateOwnerActivation(HWND activated) const;
+  static constexpr UINT kTakeActivationBack = WM_APP + 0x51;
 
   MenuKind m_kind;
   CMenuHost& m_host;

@@ -40,6 +40,7 @@ BEGIN_MESSAGE_MAP(CPreviewDlg, CDialogEx)
   ON_WM_SETCURSOR()
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
+  ON_WM_CAPTURECHANGED()
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -227,15 +228,47 @@ void CPreviewDlg::OnLButtonDown(UINT, CPoint point) {
   }
   m_active = pick.rect;
   m_lastPointer = point;
+  // The preview keeps the pointer until the release, so the drag ends at the release
+  // wherever it happens, inside the preview or not.
+  ::SetCapture(m_hWnd);
   if (m_owner != nullptr) {
     ::SendMessageW(m_owner, UM_PREVIEW_PICK, static_cast<WPARAM>(pick.rect->Id),
                    static_cast<LPARAM>(pick.rect->Kind));
   }
 }
 
-void CPreviewDlg::OnLButtonUp(UINT, CPoint) { m_active = nullptr; }
+void CPreviewDlg::OnLButtonUp(UINT, CPoint) {
+  // A release after a resize leaves every rectangle idle, also when the release did not come
+  // with a cursor request (none comes while the preview holds the pointer).
+  if (m_active && IsCorner(m_active->State)) SetAllIdle();
+  EndDrag();
+}
+
+void CPreviewDlg::EndDrag() {
+  m_active = nullptr;
+  if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CPreviewDlg::OnCaptureChanged(CWnd*) {
+  // Another window took the pointer (a dialog, a menu, the system): the drag is over.
+  m_active = nullptr;
+}
 
 void CPreviewDlg::OnMouseMove(UINT, CPoint) {
+  // While the preview holds the pointer the system may not ask it for a cursor: the drag
+  // follows the moves themselves.
+  if (m_active && ::GetCapture() == m_hWnd) {
+    POINT pointer;
+    if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) {
+      RECT client{};
+      ::GetClientRect(m_hWnd, &client);
+      if (!::PtInRect(&client, pointer)) {
+        m_active->State = RectState::Idle;  // left the preview: the drag freezes, as on leaving
+      } else {
+        FollowWithActive(pointer, WM_MOUSEMOVE);
+      }
+    }
+  }
   if (m_leaveTrackingArmed) return;
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
   m_leaveTrackingArmed = ::TrackMouseEvent(&track) != FALSE;
@@ -260,7 +293,15 @@ BOOL CPreviewDlg::OnSetCursor(CWnd*, UINT, UINT message) {
 }
 
 void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
+  // A release this window never saw (taken by another window, or lost on the way) ends the
+  // drag as the release itself would have: the layer never follows a pointer with no button.
+  if (message != WM_LBUTTONUP && message != WM_LBUTTONDOWN && ::GetKeyState(VK_LBUTTON) >= 0) {
+    if (IsCorner(m_active->State)) SetAllIdle();
+    EndDrag();
+    return;
+  }
   PreviewRect& rect = *m_active;
+  const PreviewRect before = rect;
   const bool resizing = IsCorner(rect.State);
   if (!FollowPointer(rect, pointer, m_lastPointer)) return;  // frozen by leaving the preview
   if (resizing && message == WM_LBUTTONUP) {
@@ -268,6 +309,10 @@ void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
     SetAllIdle();
   }
   ClampPreviewRect(rect, m_size);
+  // The same step may arrive as a cursor request and as a move: one update for it.
+  if (rect.Left == before.Left && rect.Top == before.Top && rect.Right == before.Right &&
+      rect.Bottom == before.Bottom)
+    return;
   PublishPlacement(rect);
 }
 

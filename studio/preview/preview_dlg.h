@@ -91,12 +91,15 @@ class CPreviewDlg : public CDialogEx {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
+  void OnCaptureChanged(CWnd* newCapture);
   void OnDestroy();
 
  private:
   enum class ShownCursor { None, Arrow, Cross };
   void ShowCursorOnce(ShownCursor cursor);
   void SetAllIdle();
+  // The active rectangle stops following the pointer and the preview lets it go.
+  void EndDrag();
   void FollowWithActive(POINT pointer, UINT message);
   void CursorFeedback(POINT pointer, UINT message);
   void PublishPlacement(const vexlo::preview::PreviewRect& rect);

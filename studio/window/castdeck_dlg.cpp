@@ -366,7 +366,7 @@ LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
   }
   switch (static_cast<int>(id)) {
     case kExport:
-      // The encoder profile export joins here.
+      ExportEncoderProfile();
       break;
     case kClose:
       OnCloseCommand();
@@ -481,7 +481,7 @@ void CCastdeckDlg::OpenChannelDialog() {
   if (m_channelDialogOpen) return;
   m_channelDialogOpen = true;
   Hold(Popup::ChannelDialog);
-  vexlo::mainwin::RunChannelDialog(this);
+  vexlo::mainwin::RunChannelDialog(this, m_channel);
   Release(Popup::ChannelDialog);
   m_channelDialogOpen = false;
 }

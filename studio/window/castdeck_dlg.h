@@ -7,12 +7,14 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "afx.h"
 #include "audio_endpoints.h"
 #include "command_channel.h"
+#include "dialog_entries.h"
 #include "layer_views.h"
 #include "main_window_controls.h"
 #include "main_window_rules.h"
@@ -104,6 +106,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void ApplyInertButtons();
   void OpenMenu(vexlo::menus::CSkinMenu& menu, vexlo::mainwin::Popup popup);
   void OpenChannelDialog();
+  void ExportEncoderProfile();
 
   // ---- audio (castdeck_dlg.cpp)
   void OnMuteClicked(int id);
@@ -123,6 +126,11 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& placement);
   // The add was not answered: says so, and withdraws it from a filter that adds it late.
   void ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status);
+  void WithdrawUnansweredAdd(LayerKind kind);
+  // Runs OPEN (a layer dialog or the region selection) modally: one at a time, with the
+  // buttons a layer dialog holds held while it runs. Its result; nothing when one is open.
+  template <class Open>
+  std::optional<std::invoke_result_t<Open>> RunLayerDialog(Open open);
   void ClearSceneAndViews();
 
   // ---- profiles (castdeck_files.cpp)
@@ -158,6 +166,9 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   std::array<CToolTipCtrl, vexlo::mainwin::kOutputSizeCount> m_tooltips;
   std::vector<CImageWnd*> m_composedChildren;
   int m_outputSizeIndex = 0;
+
+  // The channel values; the current URL and key are what the encoder profile export writes.
+  vexlo::dialogs::ChannelValues m_channel = vexlo::mainwin::StartChannelValues();
 
   vexlo::mainwin::OpenPopups m_open;
   bool m_channelDialogOpen = false;

@@ -9,6 +9,7 @@
 #include "dialog_entries.h"
 #include "layer_list_messages.h"
 #include "layer_stacking.h"
+#include "select_screen_region.h"
 
 using namespace vexlo::mainwin;
 
@@ -26,14 +27,6 @@ vexlo::LayerRecord NewRecord(LayerKind kind, int32_t id) {
   return layer;
 }
 
-// The whole primary screen, placed over the whole picture.
-ScreenLayerInfo WholeScreenRecord() {
-  ScreenLayerInfo record{};
-  record.Source = {0, 0, 1, 1};
-  record.Placement = {0, 0, 1, 1};
-  return record;
-}
-
 }  // namespace
 
 void CCastdeckDlg::EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& placement) {
@@ -43,53 +36,55 @@ void CCastdeckDlg::EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& pl
   Compose();
 }
 
-void CCastdeckDlg::ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status) {
+void CCastdeckDlg::WithdrawUnansweredAdd(LayerKind kind) {
   // A filter that carries the add out after the wait ended would show a layer the studio
   // does not know; withdraw it under the id it would get.
-  if (status == vexlo::SendStatus::NoAnswer || status == vexlo::SendStatus::Busy)
-    m_sender.Send(LayerCommand::RemoveLayer, RemoveLayerArgs(kind, vexlo::NextLayerId(m_scene.Layers)));
+  m_sender.Send(LayerCommand::RemoveLayer, RemoveLayerArgs(kind, vexlo::NextLayerId(m_scene.Layers)));
+}
+
+void CCastdeckDlg::ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status) {
+  if (vexlo::IsUnansweredAdd(status)) WithdrawUnansweredAdd(kind);
   MessageBox(kUnansweredAddText, kMessageCaption, MB_OK | MB_ICONWARNING);
 }
 
-void CCastdeckDlg::AddTextLayer() {
-  if (m_layerDialogOpen) return;
+template <class Open>
+std::optional<std::invoke_result_t<Open>> CCastdeckDlg::RunLayerDialog(Open open) {
+  if (m_layerDialogOpen) return std::nullopt;
   m_layerDialogOpen = true;
   Hold(Popup::LayerDialog);
-  const auto result = RunAddTextDialog(this);
+  auto result = open();
   Release(Popup::LayerDialog);
   m_layerDialogOpen = false;
-  if (!result.accepted) return;
-  if (result.status != vexlo::SendStatus::Sent) {
-    ReportUnansweredAdd(LayerKind::Text, result.status);
-    return;
-  }
-  vexlo::LayerRecord layer = NewRecord(LayerKind::Text, result.newId);
-  layer.Text = result.record;
-  layer.Text.Id = result.newId;
-  EnterAddedLayer(std::move(layer), result.record.Placement);
+  return result;
+}
+
+void CCastdeckDlg::AddTextLayer() {
+  const auto added = RunLayerDialog(
+      [this] { return RunAddTextDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Text); }); })
+                         .value_or(std::nullopt);
+  if (!added) return;
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Text, added->id);
+  layer.Text = added->record;
+  layer.Text.Id = added->id;
+  EnterAddedLayer(std::move(layer), added->record.Placement);
 }
 
 void CCastdeckDlg::AddImageLayer() {
-  if (m_layerDialogOpen) return;
-  m_layerDialogOpen = true;
-  Hold(Popup::LayerDialog);
-  const auto result = RunAddImageDialog(this);
-  Release(Popup::LayerDialog);
-  m_layerDialogOpen = false;
-  if (!result.accepted) return;
-  if (result.status != vexlo::SendStatus::Sent) {
-    ReportUnansweredAdd(LayerKind::Image, result.status);
-    return;
-  }
-  vexlo::LayerRecord layer = NewRecord(LayerKind::Image, result.newId);
-  layer.Image = result.record;
-  layer.Image.Id = result.newId;
-  EnterAddedLayer(std::move(layer), result.record.Placement);
+  const auto added = RunLayerDialog(
+      [this] { return RunAddImageDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Image); }); })
+                         .value_or(std::nullopt);
+  if (!added) return;
+  vexlo::LayerRecord layer = NewRecord(LayerKind::Image, added->id);
+  layer.Image = added->record;
+  layer.Image.Id = added->id;
+  EnterAddedLayer(std::move(layer), added->record.Placement);
 }
 
 void CCastdeckDlg::AddScreenLayer() {
-  // Until the region selection joins, the screen layer shows the whole primary screen.
-  ScreenLayerInfo record = WholeScreenRecord();
+  const std::optional<ScreenLayerInfo> region =
+      RunLayerDialog([this] { return vexlo::region::SelectScreenRegion(this); }).value_or(std::nullopt);
+  if (!region) return;
+  ScreenLayerInfo record = *region;
   int32_t id = -1;
   const vexlo::SendStatus status = m_sender.SendAdd(LayerCommand::AddScreen, record, &id);
   if (status != vexlo::SendStatus::Sent) {
@@ -148,18 +143,12 @@ void CCastdeckDlg::OpenSelectedLayer() {
   const int32_t id = selected->Id;
   // Ids change when rows are reordered: the record sent with the edit carries the id the
   // layer has now.
-  TextLayerInfo record = selected->Text;
-  record.Id = id;
-  m_layerDialogOpen = true;
-  Hold(Popup::LayerDialog);
-  const bool accepted = RunEditTextDialog(this, record);
-  Release(Popup::LayerDialog);
-  m_layerDialogOpen = false;
+  selected->Text.Id = id;
+  const bool accepted =
+      RunLayerDialog([this, id] { return RunEditTextDialog(this, m_sender, m_scene.Layers, id); }).value_or(false);
   if (!accepted) return;
   const auto edited = vexlo::FindLayer(m_scene.Layers, id);
   if (edited != m_scene.Layers.end()) {
-    edited->Text = record;
-    edited->Text.Id = id;
     edited->Label = vexlo::LayerLabel(*edited);
     m_rows->RenameRow(edited->Label, id);
   }

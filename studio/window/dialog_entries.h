@@ -1,36 +1,50 @@
 #pragma once
 // Where the main window opens the text, image and channel dialogs: one function per dialog.
-// Each runs its dialog modally over PARENT and sends the dialog's command itself (through a
-// CommandSender), then reports what happened. dialog_entries_default.cpp gives definitions
-// that open nothing, for builds without the dialogs.
+// Each runs its dialog modally over PARENT. The layer dialogs send their commands themselves
+// through SENDER; a send that fails is reported by the dialog, which stays open.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
+#include "channel_rules.h"
 #include "command_channel.h"
 #include "layer_records.h"
+#include "scene_records.h"
 
 class CWnd;
 
 namespace vexlo::mainwin {
 
-// An add dialog's outcome: accepted is true when the user confirmed; then status tells how
-// the add command went, and on Sent the record is the filter's reply with the new id.
+// A layer an add dialog handed to the filters: the id from their reply and the record sent.
 template <class Record>
-struct AddDialogResult {
-  bool accepted = false;
-  SendStatus status = SendStatus::NotOpen;
-  int32_t newId = -1;
+struct AddedLayer {
+  int32_t id = -1;
   Record record{};
 };
 
-// Add mode: the dialog sends AddText with the new layer.
-AddDialogResult<TextLayerInfo> RunAddTextDialog(CWnd* parent);
-// Edit mode for an existing text layer: LAYER holds the layer's current record (its id
-// included); the dialog sends UpdateText with it. True when the user confirmed.
-bool RunEditTextDialog(CWnd* parent, TextLayerInfo& layer);
-// The dialog sends AddImage with the new layer.
-AddDialogResult<ImageLayerInfo> RunAddImageDialog(CWnd* parent);
+// Add mode: the dialog sends AddText. The new layer when the user confirmed and the filter
+// added it; nothing on Cancel. WITHDRAW runs after each add no filter answered.
+std::optional<AddedLayer<TextLayerInfo>> RunAddTextDialog(CWnd* parent, CommandSender& sender,
+                                                          const std::function<void()>& withdraw);
+// Edit mode for the text layer LAYER_ID of SCENE: the dialog sends UpdateText and, when the
+// user confirmed, SCENE's record holds what was sent. True when the user confirmed.
+bool RunEditTextDialog(CWnd* parent, CommandSender& sender, SceneList& scene, int32_t layerId);
+// The dialog sends AddImage; as RunAddTextDialog.
+std::optional<AddedLayer<ImageLayerInfo>> RunAddImageDialog(CWnd* parent, CommandSender& sender,
+                                                            const std::function<void()>& withdraw);
 
-void RunChannelDialog(CWnd* parent);
+// The main window's channel values until the channel dialog's first OK: an ingest on this
+// machine and the stream name "livestream"; the stored channel is not applied at start-up.
+inline dialogs::ChannelValues StartChannelValues() {
+  dialogs::ChannelValues values;
+  values.currentUrl = L"rtmp://127.0.0.1/live";
+  values.currentKey = L"livestream";
+  return values;
+}
+
+// The channel dialog: on OK, VALUES holds the stored channel values and the new current URL
+// and key; Cancel leaves it as it was.
+void RunChannelDialog(CWnd* parent, dialogs::ChannelValues& values);
 
 }  // namespace vexlo::mainwin

@@ -171,11 +171,16 @@ class CDialogHostApp : public CWinApp {
     vexlo::CommandSender sender(args.timeoutMs);
     ResultFile out;
     INT_PTR result = -1;
+    // How often an add dialog reported an add no filter answered (the main window then
+    // withdraws it).
+    int unanswered = 0;
+    const auto countUnanswered = [&unanswered] { ++unanswered; };
     if (args.dialog == L"text") {
       int32_t id = -1;
       TextLayerInfo record{};
-      result = RunAddTextLayerDialog(&main, sender, fonts, &id, &record);
+      result = RunAddTextLayerDialog(&main, sender, fonts, &id, &record, countUnanswered);
       out.Add(dialoghost::kResultKey, result);
+      out.Add("unanswered", unanswered);
       if (result == IDOK) {
         out.Add("id", id);
         AddTextRecord(out, record);
@@ -193,8 +198,9 @@ class CDialogHostApp : public CWinApp {
     } else if (args.dialog == L"image") {
       int32_t id = -1;
       ImageLayerInfo record{};
-      result = RunImageLayerDialog(&main, sender, &id, &record);
+      result = RunImageLayerDialog(&main, sender, &id, &record, countUnanswered);
       out.Add(dialoghost::kResultKey, result);
+      out.Add("unanswered", unanswered);
       if (result == IDOK) {
         out.Add("id", id);
         out.Add("path", std::wstring(record.Path, wcsnlen(record.Path, kMaxPathChars)));

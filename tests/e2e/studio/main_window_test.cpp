@@ -20,201 +20,13 @@
 #include <set>
 #include <string>
 
-#include "child_process.h"
-#include "dialog_robot.h"
-#include "machine_keys.h"
-#include "named_objects.h"
-#include "object_names.h"
-#include "scoped_handle.h"
-#include "studio_input.h"
-#include "studio_run.h"
+#include "main_window_fixture.h"
 
 using namespace vexlo::test;
+using namespace vexlo::test::mainwin;
 using vexlo::afxtest::DialogRobot;
 
 namespace {
-
-constexpr vexlo::MachineKey kSettingsKey = vexlo::kSettingsMachineKey;
-constexpr int kWindowWidth = 990, kWindowHeight = 720;
-// Client points of the main window's controls.
-constexpr POINT kAddButton{80, 639};
-constexpr POINT kFileButton{52, 60};
-constexpr POINT kSettingButton{110, 60};
-constexpr POINT kCloseButton{972, 17};
-constexpr POINT kMinimizeButton{972, 36};
-constexpr POINT kEmptyPanelSpot{700, 712};
-constexpr POINT kHelpButton{240, 60};
-constexpr POINT k480pButton{590, 690};
-// Where the menus open from the main window's corner, and their items.
-constexpr POINT kAddMenuOffset{36, 497};
-constexpr POINT kFileMenuOffset{52, 75};
-constexpr POINT kSettingMenuOffset{133, 75};
-constexpr POINT kScreenItem{30, 63};
-constexpr POINT kSaveItem{30, 11};
-constexpr POINT kSaveAsItem{30, 37};
-constexpr POINT kOpenItem{30, 63};
-constexpr POINT kNewItem{30, 89};
-// The unsaved-changes prompt and its Cancel button.
-constexpr SIZE kPromptSize{298, 94};
-constexpr POINT kPromptCancel{250, 71};
-constexpr UINT kTrayNotify = WM_USER + 8;
-constexpr UINT kTrayIconId = 128;
-
-std::wstring StudioPath() { return ProgramDirectory() + L"\\" + kStudioProgram; }
-
-std::wstring TempFolder() {
-  wchar_t temp[MAX_PATH];
-  GetTempPathW(MAX_PATH, temp);
-  return temp;
-}
-
-LONGLONG FileSize(const std::wstring& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return -1;
-  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-std::wstring ReadRegistryString(const vexlo::MachineKey& key, const wchar_t* name) {
-  const auto handle = vexlo::OpenMachineKey(key, KEY_READ);
-  if (!handle) return {};
-  wchar_t value[600] = {};
-  DWORD size = sizeof(value) - sizeof(wchar_t), type = 0;
-  if (RegQueryValueExW(handle.Get(), name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size) != ERROR_SUCCESS ||
-      type != REG_SZ)
-    return {};
-  return value;
-}
-
-RECT WindowRect(HWND window) {
-  RECT rect{};
-  GetWindowRect(window, &rect);
-  return rect;
-}
-
-// The visible window of PID whose top-left corner is OWNER's plus OFFSET.
-HWND WaitForWindowAt(DWORD pid, HWND owner, POINT offset) {
-  const RECT base = WindowRect(owner);
-  HWND found = nullptr;
-  WaitUntil([&] {
-    for (HWND window : VisibleTopLevelWindows(pid)) {
-      const RECT rect = WindowRect(window);
-      if (window != owner && rect.left == base.left + offset.x && rect.top == base.top + offset.y) {
-        found = window;
-        return true;
-      }
-    }
-    return false;
-  });
-  return found;
-}
-
-// The picture the filters last composed, as the preview reads it.
-class PreviewPicture {
- public:
-  PreviewPicture()
-      : mapping_(OpenFileMappingW(FILE_MAP_READ, FALSE, vexlo::names::kPreviewMemory)),
-        view_(mapping_ ? MapViewOfFile(mapping_.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr) {}
-  ~PreviewPicture() {
-    if (view_) UnmapViewOfFile(view_);
-  }
-  bool IsOpen() const { return view_ != nullptr; }
-  const BITMAPINFOHEADER& Header() const { return *static_cast<const BITMAPINFOHEADER*>(view_); }
-  bool HasFrames() const { return IsOpen() && Header().biWidth > 0 && Header().biHeight != 0; }
-  // True when every pixel has the same bytes (the empty scene's picture).
-  bool IsUniform() const {
-    const auto* pixels = static_cast<const uint8_t*>(view_) + sizeof(BITMAPINFOHEADER);
-    const size_t bytes = std::min<size_t>(Header().biSizeImage, 2560u * 1600u * 3u);
-    const size_t step = Header().biBitCount / 8u;
-    if (bytes < step || step == 0) return true;
-    for (size_t i = step; i + step <= bytes; i += step * 7)
-      if (!std::equal(pixels, pixels + step, pixels + i)) return false;
-    return true;
-  }
-
- private:
-  vexlo::win::UniqueHandle mapping_;
-  void* view_;
-};
-
-class MainWindow : public testing::Test {
- protected:
-  SavedRegistryValue checkValue_{kSettingsKey, L"Have Check FME"};
-  SavedRegistryValue currentProfile_{kSettingsKey, L"Current Profile"};
-  SavedRegistryValue outputSize_{kSettingsKey, L"Current OutPutRes"};
-  std::wstring folder_ = TempFolder() + UniqueName(L"mainwin");
-  std::unique_ptr<Process> studio_;
-  HWND window_ = nullptr;
-
-  void SetUp() override {
-    const DWORD one = 1;
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Have Check FME", REG_DWORD, &one, sizeof one));
-    CreateDirectoryW(folder_.c_str(), nullptr);
-    // A current profile that does not exist yet: the studio starts with an empty scene.
-    const std::wstring start = Path(L"start.pro");
-    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current Profile", REG_SZ, start.c_str(),
-                                   static_cast<DWORD>((start.size() + 1) * sizeof(wchar_t))));
-    studio_ = std::make_unique<Process>(StudioPath());
-    ASSERT_TRUE(studio_->Started());
-    window_ = WaitForMainWindow(studio_->Id());
-    ASSERT_NE(window_, nullptr);
-    Settle();
-  }
-  void TearDown() override {
-    studio_.reset();
-    for (const wchar_t* name : {L"start.pro", L"saved.pro", L"empty.pro", L"copy.pro"}) DeleteFileW(Path(name).c_str());
-    RemoveDirectoryW(folder_.c_str());
-  }
-  std::wstring Path(const wchar_t* name) const { return folder_ + L"\\" + name; }
-  DWORD Pid() const { return studio_->Id(); }
-  // A click on the main window once it takes input again: a menu action may still run
-  // after its menu has gone, with the window held by its modal loop.
-  void Click(POINT client) {
-    ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) << "the window stays disabled";
-    Settle();
-    ClickClient(window_, client.x, client.y);
-    Settle();
-  }
-  // Clicks POINT of WINDOW until the window goes, as a user clicks again when a click did
-  // not take; a few tries at most.
-  void ClickUntilGone(HWND window, POINT point) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      Settle();
-      ClickClient(window, point.x, point.y);
-      if (WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, 20000)) return;
-    }
-    ADD_FAILURE() << "the window did not go";
-  }
-  // Until the studio has handled the input it was given and waits for more.
-  void Settle() { WaitForInputIdle(studio_->Handle(), 60000); }
-
-  // Opens a menu with its button and clicks one of its items.
-  void ChooseMenuItem(POINT button, POINT menuOffset, POINT item) {
-    Click(button);
-    HWND menu = WaitForWindowAt(Pid(), window_, menuOffset);
-    ASSERT_NE(menu, nullptr) << "the menu did not open";
-    ClickUntilGone(menu, item);
-  }
-  void AddScreenLayer() { ChooseMenuItem(kAddButton, kAddMenuOffset, kScreenItem); }
-
-  // Answers the system file dialog CAPTION with PATH while ACTION opens it.
-  void AnswerFileDialog(const std::wstring& caption, const std::wstring& path, const std::function<void()>& action) {
-    DialogRobot robot(Pid(), caption, [path](HWND box) {
-      for (int id : {0x47c, 0x480}) SetDlgItemTextW(box, id, path.c_str());
-      vexlo::afxtest::ClickButton(box, IDOK);
-    }, 180000);
-    action();
-    ASSERT_TRUE(robot.Finish()) << "no dialog \"" << std::string(caption.begin(), caption.end()) << "\"";
-  }
-  // Cancels the unsaved-changes prompt with the pointer.
-  void CancelPrompt() {
-    HWND prompt = WaitForWindowOfSize(Pid(), kPromptSize.cx, kPromptSize.cy, window_);
-    ASSERT_NE(prompt, nullptr) << "no unsaved-changes prompt";
-    const RECT main = WindowRect(window_), box = WindowRect(prompt);
-    EXPECT_EQ(box.left - main.left, 300);
-    EXPECT_EQ(box.top - main.top, 300);
-    ClickUntilGone(prompt, kPromptCancel);
-  }
-};
 
 // ---------------------------------------------------------------- the window itself
 
@@ -394,16 +206,16 @@ TEST_F(MainWindow, HelpWithoutAPdfReaderSaysSo) {
   EXPECT_EQ(robot.Texts()[0], L"AdobeReader is not detected in your system. Please install it.");
 }
 
-// Off until made reliable: in about half the runs the stored size reads 0 after the close
-// (whether the click, the close path or the test's reading misses it is not yet known).
-TEST_F(MainWindow, DISABLED_ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStoredWhenTheStudioCloses) {
-  const DWORD hd = 0;  // 1080p
-  ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current OutPutRes", REG_DWORD, &hd, sizeof hd));
-  studio_.reset();
-  studio_ = std::make_unique<Process>(StudioPath());
-  window_ = WaitForMainWindow(studio_->Id());
-  ASSERT_NE(window_, nullptr);
-  Settle();
+// The studio started with 1080p stored.
+class StartedWithFullHd : public MainWindow {
+ protected:
+  void PrepareStart() override {
+    const DWORD hd = 0;  // 1080p
+    ASSERT_TRUE(WriteRegistryValue(kSettingsKey, L"Current OutPutRes", REG_DWORD, &hd, sizeof hd));
+  }
+};
+
+TEST_F(StartedWithFullHd, ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStoredWhenTheStudioCloses) {
   // The indicator as the screen shows it.
   auto indicator = [&] {
     const RECT place = WindowRect(window_);

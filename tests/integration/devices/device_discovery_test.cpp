@@ -19,6 +19,7 @@
 #include "camera_graph.h"
 #include "child_process.h"
 #include "command_channel.h"
+#include "ds_unknown.h"
 #include "layer_records.h"
 #include "named_objects.h"
 #include "testcam_filter.h"
@@ -234,9 +235,7 @@ ComPtr<IBaseFilter> Upstream(IBaseFilter* filter) {
   if (FAILED(filter->EnumPins(&pins)) || pins->Next(1, &pin, nullptr) != S_OK ||
       FAILED(pin->ConnectedTo(&other)) || FAILED(other->QueryPinInfo(&info)))
     return nullptr;
-  ComPtr<IBaseFilter> upstream;
-  upstream.Attach(info.pFilter);
-  return upstream;
+  return Adopt(info.pFilter);
 }
 
 OAFilterState StateOf(IMediaControl* control) {

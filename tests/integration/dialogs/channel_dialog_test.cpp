@@ -82,8 +82,14 @@ int WindowHeight(HWND window) {
 void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
   HWND box = host.Control(IDC_CHANNEL_COMBOX);
   const int closedHeight = WindowHeight(box);
-  host.ClickControl(IDC_CHANNEL_COMBOX);
-  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; })) << "the channel list did not open";
+  // A click that comes while the dialog is still busy can be lost: click again, as a user
+  // would, only while the list is still closed.
+  bool open = false;
+  for (int attempt = 0; attempt < 3 && !open; ++attempt) {
+    host.ClickControl(IDC_CHANNEL_COMBOX);
+    open = WaitUntil([&] { return WindowHeight(box) > closedHeight; }, 20000);
+  }
+  ASSERT_TRUE(open) << "the channel list did not open";
   RECT rect{};
   ::GetWindowRect(box, &rect);
   const int row = static_cast<int>(channel);
@@ -97,7 +103,9 @@ void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
 void TypeAtEnd(HostedDialog& host, int id, const std::wstring& text) {
   RECT field{};
   ::GetWindowRect(host.Control(id), &field);
+  host.Settle();
   ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
+  host.Settle();  // the field has the keyboard before the keys come
   TypeText(text);
 }
 

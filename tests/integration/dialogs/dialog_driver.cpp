@@ -150,6 +150,13 @@ HostedDialog::HostedDialog(const std::wstring& arguments) {
   dialog_ = search.found;
   // Key strokes go to the foreground window, as they would for the user at the dialog.
   if (dialog_ != nullptr) ::SetForegroundWindow(dialog_);
+  Settle();
+}
+
+void HostedDialog::Settle() const {
+  // Input given while the host is still drawing the dialog can land before its windows
+  // take it; a user sees the dialog finished first.
+  if (process_) ::WaitForInputIdle(process_->Handle(), kDialogShowsMs);
 }
 
 HostedDialog::~HostedDialog() {
@@ -164,12 +171,14 @@ HWND HostedDialog::MainWindow() const {
 }
 
 void HostedDialog::ClickControl(int id) const {
+  Settle();
   RECT rect{};
   ::GetWindowRect(Control(id), &rect);
   ClickScreen(POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 void HostedDialog::ClickAt(POINT client) const {
+  Settle();
   ::ClientToScreen(dialog_, &client);
   ClickScreen(client);
 }

@@ -38,6 +38,8 @@ class HostedDialog {
   // area) and clicks the left button there with SendInput.
   void ClickControl(int id) const;
   void ClickAt(POINT client) const;
+  // Until the host has handled the input it was given and waits for more.
+  void Settle() const;
 
   // Waits for the host to end; its exit code (STILL_ACTIVE when it did not end in time).
   DWORD Finish(DWORD timeoutMs = 30000);

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <colordlg.h>
+
 #include <cstring>
 #include <string>
 
@@ -179,7 +181,9 @@ TEST_F(TextDialog, TypedTextIsSentAsItsFirst64Characters) {
   ASSERT_TRUE(host.Ready());
   RECT field{};
   ::GetWindowRect(host.Control(IDC_TEXT_EDIT), &field);
+  host.Settle();
   ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});  // the caret after the last character
+  host.Settle();  // the field has the keyboard before the keys come
   PressKey(VK_BACK, 15);                                               // "Marquee demo..." goes
   std::wstring seventy;
   for (int i = 0; i < 7; ++i) seventy += L"abcdefghi" + std::to_wstring(i);
@@ -245,7 +249,7 @@ TEST_F(TextDialog, TheWheelScrollsTheFontListOnlyWhileItIsOpen) {
 }
 
 // The colour chooser of the host: the first visible dialog of the process with a caption.
-HWND WaitForColourChooser(DWORD pid) {
+HWND WaitForColourChooser(DWORD pid, DWORD timeoutMs) {
   HWND found = nullptr;
   WaitUntil([&] {
     found = nullptr;
@@ -261,28 +265,55 @@ HWND WaitForColourChooser(DWORD pid) {
       }
     }
     return false;
-  });
+  }, timeoutMs);
   return found;
 }
 
-// Off until made reliable: in a clean-clone run the colour chooser was not found (or the
-// click chose no colour) twice in a row, while it passed in every other run.
-TEST_F(TextDialog, DISABLED_AChosenColourShowsAtOnceAndIsOfferedNextTime) {
-  COLORREF chosen = CLR_INVALID;
+// Clicks the colour swatch until the chooser opens: a click that comes before the dialog
+// takes input is lost, as a user would click again. The chooser, or null.
+HWND OpenColourChooser(const HostedDialog& host) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    host.ClickControl(IDC_COLOR);
+    if (HWND chooser = WaitForColourChooser(host.ProcessId(), 20000)) return chooser;
+  }
+  return nullptr;
+}
+
+// The colour the chooser shows in its red, green and blue fields.
+COLORREF ChooserColour(HWND chooser) {
+  BOOL red = FALSE, green = FALSE, blue = FALSE;
+  const UINT r = ::GetDlgItemInt(chooser, COLOR_RED, &red, FALSE);
+  const UINT g = ::GetDlgItemInt(chooser, COLOR_GREEN, &green, FALSE);
+  const UINT b = ::GetDlgItemInt(chooser, COLOR_BLUE, &blue, FALSE);
+  return red && green && blue ? RGB(r, g, b) : CLR_INVALID;
+}
+
+TEST_F(TextDialog, AChosenColourShowsAtOnceAndIsOfferedNextTime) {
+  COLORREF chosen = CLR_INVALID, shown = CLR_INVALID;
   {
     RecordingReceiver receiver;
     ASSERT_TRUE(receiver.Registered());
     HostedDialog host(Arguments(L"text"));
     ASSERT_TRUE(host.Ready());
-    host.ClickControl(IDC_COLOR);
-    HWND chooser = WaitForColourChooser(host.ProcessId());
+    HWND chooser = OpenColourChooser(host);
     ASSERT_NE(chooser, nullptr) << "no colour chooser";
-    // The first of the basic colours, clicked like a user would.
-    HWND basic = ::GetDlgItem(chooser, 720);
+    // The first of the basic colours, clicked like a user would, until the chooser shows a
+    // colour other than the black it opened with.
+    HWND basic = ::GetDlgItem(chooser, COLOR_BOX1);
     ASSERT_NE(basic, nullptr);
     RECT cells{};
     ::GetWindowRect(basic, &cells);
-    ClickScreen(POINT{cells.left + (cells.right - cells.left) / 16, cells.top + (cells.bottom - cells.top) / 12});
+    const POINT firstCell{cells.left + (cells.right - cells.left) / 16, cells.top + (cells.bottom - cells.top) / 12};
+    bool picked = false;
+    for (int attempt = 0; attempt < 3 && !picked; ++attempt) {
+      ClickScreen(firstCell);
+      picked = WaitUntil([&] {
+        const COLORREF colour = ChooserColour(chooser);
+        return colour != CLR_INVALID && colour != RGB(0, 0, 0);
+      });
+    }
+    ASSERT_TRUE(picked) << "the chooser shows no chosen colour";
+    shown = ChooserColour(chooser);
     vexlo::afxtest::ClickButton(chooser, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(chooser); }));
     host.ClickControl(IDOK);
@@ -291,6 +322,7 @@ TEST_F(TextDialog, DISABLED_AChosenColourShowsAtOnceAndIsOfferedNextTime) {
     ASSERT_EQ(commands.size(), 1u);
     chosen = RecordOf(commands[0]).Color;
   }
+  EXPECT_EQ(chosen, shown);
   EXPECT_NE(chosen, kStoredColour);
   EXPECT_NE(chosen, RGB(0, 0, 0)) << "the click chose no colour";
   EXPECT_EQ(settings::TextColour(), chosen);
@@ -308,8 +340,7 @@ TEST_F(TextDialog, DISABLED_AChosenColourShowsAtOnceAndIsOfferedNextTime) {
 TEST_F(TextDialog, ACancelledColourChooserChangesNothing) {
   HostedDialog host(Arguments(L"text"));
   ASSERT_TRUE(host.Ready());
-  host.ClickControl(IDC_COLOR);
-  HWND chooser = WaitForColourChooser(host.ProcessId());
+  HWND chooser = OpenColourChooser(host);
   ASSERT_NE(chooser, nullptr);
   vexlo::afxtest::ClickButton(chooser, IDCANCEL);
   ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(chooser); }));
@@ -319,7 +350,9 @@ TEST_F(TextDialog, ACancelledColourChooserChangesNothing) {
 }
 
 // A send the virtual camera does not take: the user reads why, and the dialog stays usable.
-void ExpectMessageAndUsableDialog(vexlo::SendStatus status) {
+// An add a filter may still carry out later is reported to the opener (UNANSWERED times),
+// which withdraws it.
+void ExpectMessageAndUsableDialog(vexlo::SendStatus status, const wchar_t* unanswered) {
   HostedDialog host(Arguments(L"text", L"--timeout-ms 1500"));
   ASSERT_TRUE(host.Ready());
   vexlo::afxtest::DialogRobot robot(host.ProcessId(), L"Vexlo Streaming",
@@ -333,16 +366,17 @@ void ExpectMessageAndUsableDialog(vexlo::SendStatus status) {
   host.ClickControl(IDCANCEL);
   EXPECT_EQ(host.Finish(), static_cast<DWORD>(IDCANCEL));
   EXPECT_EQ(host.Results().at("result"), L"2");
+  EXPECT_EQ(host.Results().at("unanswered"), unanswered);
 }
 
 TEST_F(TextDialog, NoVirtualCameraRunningGivesAMessage) {
-  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoReceiver);
+  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoReceiver, L"0");
 }
 
 TEST_F(TextDialog, AVirtualCameraThatDoesNotAnswerGivesAMessage) {
   vexlo::CommandReceiver silent;  // registered, never handles a command
   ASSERT_TRUE(silent.IsRegistered());
-  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoAnswer);
+  ExpectMessageAndUsableDialog(vexlo::SendStatus::NoAnswer, L"1");
 }
 
 }  // namespace

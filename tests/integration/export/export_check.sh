@@ -4,45 +4,13 @@
 # another name writes that file, Escape writes nothing.
 #   export_check.sh BUILD WINE_ENV
 set -euo pipefail
-build=$1
-wine_env=$2
-bin=$build/bin
-if [ -n "${DISPLAY:-}" ] && [ "${VEXLO_PRIVATE_X:-0}" != 1 ]; then
-  display=$DISPLAY
-else
-  display=$(cat "$build/wine/display")
-fi
-export DISPLAY=$display
-
-cd "$bin"
-work=$(mktemp -d "$bin/export_test.XXXXXX")
-name=$(basename "$work")
-log=$work/export.log
-probe=
-cleanup() {
-  [ -n "$probe" ] && kill "$probe" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- probe log" >&2
-  cat "$log" >&2 || true
-  exit 1
-}
-wait_for() {
-  for _ in $(seq 1 300); do
-    grep -q -- "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "the probe never logged '$1'"
-}
+source "$(dirname "$0")/../../scripts/check_common.sh" "$1" "$2"
+new_work_folder export_test export.log probe
 # Starts the probe, waits (bounded) for its save dialog and puts the pointer over it: with
 # no window manager, keys go to the window under the pointer.
 start_probe() {
   rm -f "$log"
-  timeout 300 "$wine_env" "$build" run ./export_probe.exe "$name/export.log" &
-  probe=$!
+  start_program ./export_probe.exe "$name/export.log"
   local dialog=
   for _ in $(seq 1 300); do
     dialog=$(xdotool search --name "^Export FME Profile$" 2>/dev/null | head -1) || true
@@ -52,10 +20,6 @@ start_probe() {
   [ -n "$dialog" ] || fail "the save dialog did not open"
   xdotool mousemove --window "$dialog" 300 150
   sleep 0.5
-}
-end_probe() {
-  wait "$probe" || fail "the probe exited with $?"
-  probe=
 }
 # is_profile FILE: a UTF-16 profile with the probe's values and "stream" for the empty name.
 is_profile() {
@@ -79,7 +43,7 @@ echo "== Escape in the save dialog writes nothing"
 start_probe
 xdotool key Escape
 wait_for "^stream"
-end_probe
+end_program
 grep -q "^outcome cancelled" "$log" || fail "Escape did not cancel"
 [ ! -e "$bin/FME.xml" ] || fail "a cancelled export wrote FME.xml"
 
@@ -87,7 +51,7 @@ echo "== keeping the proposed name writes FME.xml beside the program"
 start_probe
 xdotool key Return
 wait_for "^stream"
-end_probe
+end_program
 grep -q "^outcome saved" "$log" || fail "the export did not report success"
 grep -q "^stream stream" "$log" || fail "the empty stream name was not replaced by 'stream'"
 [ -f "$bin/FME.xml" ] || fail "FME.xml was not written beside the program"
@@ -100,7 +64,7 @@ xdotool key ctrl+a
 xdotool type --delay 20 "$name\\chosen"
 xdotool key Return
 wait_for "^stream"
-end_probe
+end_program
 grep -q "^outcome saved" "$log" || fail "the export did not report success"
 [ -f "$work/chosen.xml" ] || fail "chosen.xml was not written (the default extension is xml)"
 is_profile "$work/chosen.xml" || fail "chosen.xml is not the expected profile"

@@ -4,33 +4,9 @@
 # picture darkened with the dragged rectangle undarkened, a plain click and Escape cancel.
 #   region_check.sh BUILD WINE_ENV SCREENSHOT
 set -euo pipefail
-build=$1
-wine_env=$2
 screenshot=$3
-bin=$build/bin
-if [ -n "${DISPLAY:-}" ] && [ "${VEXLO_PRIVATE_X:-0}" != 1 ]; then
-  display=$DISPLAY
-else
-  display=$(cat "$build/wine/display")
-fi
-export DISPLAY=$display
-
-cd "$bin"
-work=$(mktemp -d "$bin/region_test.XXXXXX")
-name=$(basename "$work")
-log=$work/region.log
-probe=
-cleanup() {
-  [ -n "$probe" ] && kill "$probe" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- probe log" >&2
-  cat "$log" >&2 || true
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/check_common.sh" "$1" "$2"
+new_work_folder region_test region.log probe
 
 read -r sw sh < <(xdpyinfo 2>/dev/null | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
 [ -n "${sw:-}" ] || { sw=1920; sh=1080; }
@@ -71,26 +47,14 @@ shows() {
   done
   return 1
 }
-wait_for() {
-  for _ in $(seq 1 300); do
-    grep -q -- "$1" "$log" 2>/dev/null && return 0
-    sleep 0.1
-  done
-  fail "the probe never logged '$1'"
-}
 start_probe() {
   rm -f "$log"
   xdotool mousemove 5 5
-  timeout 300 "$wine_env" "$build" run ./region_probe.exe "$name/region.log" &
-  probe=$!
+  start_program ./region_probe.exe "$name/region.log"
   wait_for "^pattern"
   wait_for "^ready"
   shows 100 100 "$left_dark" $((sw - 100)) $((sh - 100)) "$right_dark" \
     || fail "the selection window does not show the darkened picture"
-}
-end_probe() {
-  wait "$probe" || fail "the probe exited with $?"
-  probe=
 }
 
 echo "== a drag from the lower right to the upper left"
@@ -108,7 +72,7 @@ mkdir -p "$(dirname "$screenshot")"
 import -window root "$screenshot"
 xdotool mouseup 1
 wait_for "^record"
-end_probe
+end_program
 tr -d '\r' <"$log" | grep -qx "region $x0 $y0 $x1 $y1" || fail "the region is not $x0 $y0 $x1 $y1"
 read -r _ sl st swf shf pl pt pw ph scaled < <(grep "^record" "$log" | tr -d '\r')
 python3 - "$x0" "$y0" "$x1" "$y1" "$sw" "$sh" "$sl" "$st" "$swf" "$shf" "$pl" "$pt" "$pw" "$ph" "$scaled" <<'PY' || fail "the screen layer record is wrong: $(grep '^record' "$log")"
@@ -131,13 +95,13 @@ echo "== a plain click cancels"
 start_probe
 xdotool mousemove $((sw / 2)) $((sh / 2)) click 1
 wait_for "^cancel"
-end_probe
+end_program
 grep -q "^region" "$log" && fail "a plain click gave a region"
 
 echo "== Escape cancels"
 start_probe
 xdotool key Escape
 wait_for "^cancel"
-end_probe
+end_program
 
 echo PASS

@@ -4,47 +4,10 @@
 # combo boxes and the layer list, checked through what the gallery logs.
 #   controls_check.sh BUILD WINE_ENV
 set -euo pipefail
-build=$1
-wine_env=$2
-bin=$build/bin
-if [ -n "${DISPLAY:-}" ] && [ "${VEXLO_PRIVATE_X:-0}" != 1 ]; then
-  display=$DISPLAY
-else
-  display=$(cat "$build/wine/display")
-fi
-export DISPLAY=$display
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- gallery log (last 60 lines)" >&2
-  tail -n 60 "$log" >&2 || true
-  exit 1
-}
+source "$(dirname "$0")/../../scripts/check_common.sh" "$1" "$2"
+new_work_folder controls_test gallery.log gallery
+fail_log_lines=60
 
-cd "$bin"
-work=$(mktemp -d "$bin/controls_test.XXXXXX")
-name=$(basename "$work")
-log=$work/gallery.log
-gallery=
-cleanup() {
-  [ -n "$gallery" ] && kill "$gallery" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-count() {
-  local n
-  n=$(grep -c -- "$1" "$log" 2>/dev/null) || true
-  echo "${n:-0}"
-}
-# Waits (bounded) until the log holds more than COUNT lines matching PATTERN.
-wait_for() {
-  local pattern=$1 more_than=${2:-0}
-  for _ in $(seq 1 300); do
-    [ "$(count "$pattern")" -gt "$more_than" ] && return 0
-    sleep 0.1
-  done
-  fail "the gallery never logged '$pattern'"
-}
 # Waits until the last state line matches PATTERN (an extended regular expression).
 wait_state() {
   for _ in $(seq 1 300); do
@@ -66,8 +29,7 @@ press_at() {
 }
 
 xdotool mousemove 5 1000
-timeout 300 "$wine_env" "$build" run ./skin_gallery.exe --controls --log "$name/gallery.log" &
-gallery=$!
+start_program ./skin_gallery.exe --controls --log "$name/gallery.log"
 wait_for "^ready controls"
 wait_state "edit='Marquee demo\.\.\.' caret=14 "
 
@@ -210,6 +172,5 @@ wait_for "^layer-selected" "$before"
 echo "== the close button ends the gallery"
 xdotool mousemove $(at 972 17) click 1
 wait_for "^closed"
-wait "$gallery" || fail "the gallery exited with $?"
-gallery=
+end_program
 echo PASS

@@ -3,58 +3,18 @@
 # display) and checks what it reports and what the screen shows.
 #   gallery_check.sh BUILD WINE_ENV IMAGES
 set -euo pipefail
-build=$1
-wine_env=$2
 images=$3
-bin=$build/bin
 here=$(cd "$(dirname "$0")" && pwd)
-if [ -n "${DISPLAY:-}" ] && [ "${VEXLO_PRIVATE_X:-0}" != 1 ]; then
-  display=$DISPLAY
-else
-  display=$(cat "$build/wine/display")
-fi
-export DISPLAY=$display
-fail() {
-  echo "FAIL: $*" >&2
-  echo "--- gallery log" >&2
-  cat "$log" >&2 || true
-  exit 1
-}
+source "$here/../../scripts/check_common.sh" "$1" "$2"
+new_work_folder gallery_test gallery.log gallery
 
-cd "$bin"
-work=$(mktemp -d "$bin/gallery_test.XXXXXX")
-name=$(basename "$work")
-log=$work/gallery.log
-gallery=
-cleanup() {
-  [ -n "$gallery" ] && kill "$gallery" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits (bounded) until the log holds more than COUNT lines matching PATTERN.
-count() {
-  local n
-  n=$(grep -c -- "$1" "$log" 2>/dev/null) || true
-  echo "${n:-0}"
-}
-wait_for() {
-  local pattern=$1 more_than=${2:-0}
-  for _ in $(seq 1 300); do
-    [ "$(count "$pattern")" -gt "$more_than" ] && return 0
-    sleep 0.1
-  done
-  fail "the gallery never logged '$pattern'"
-}
 # The log lines after line FROM.
 since() { tail -n +"$(($1 + 1))" "$log"; }
-lines() { wc -l <"$log"; }
 # Client coordinates of the gallery (at 20, 20 on the screen) to screen coordinates.
 at() { echo $((20 + $1)) $((20 + $2)); }
 
 xdotool mousemove 5 1000
-timeout 300 "$wine_env" "$build" run ./skin_gallery.exe --log "$name/gallery.log" --companion &
-gallery=$!
+start_program ./skin_gallery.exe --log "$name/gallery.log" --companion
 wait_for "^ready companion"
 wait_for "^ready gallery"
 wait_for "^compose gallery"
@@ -150,6 +110,5 @@ grep -q "^warning-result 1$" "$log" || fail "OK did not answer IDOK"
 echo "== the close button ends the gallery"
 xdotool mousemove $(at 972 17) click 1
 wait_for "^closed"
-wait "$gallery" || fail "the gallery exited with $?"
-gallery=
+end_program
 echo PASS

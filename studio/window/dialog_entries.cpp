@@ -1,0 +1,37 @@
+// The main window's dialog entries, on the studio's text, image and channel dialogs.
+
+#include "dialog_entries.h"
+
+#include "app.h"
+#include "channel_dialog.h"
+#include "image_layer_dialog.h"
+#include "text_layer_dialog.h"
+
+namespace vexlo::mainwin {
+
+std::optional<AddedLayer<TextLayerInfo>> RunAddTextDialog(CWnd* parent, CommandSender& sender,
+                                                          const std::function<void()>& withdraw) {
+  AddedLayer<TextLayerInfo> added;
+  if (RunAddTextLayerDialog(parent, sender, theApp.FontFamilies(), &added.id, &added.record,
+                            withdraw) != IDOK)
+    return std::nullopt;
+  return added;
+}
+
+bool RunEditTextDialog(CWnd* parent, CommandSender& sender, SceneList& scene, int32_t layerId) {
+  return RunEditTextLayerDialog(parent, sender, theApp.FontFamilies(), scene, layerId) == IDOK;
+}
+
+std::optional<AddedLayer<ImageLayerInfo>> RunAddImageDialog(CWnd* parent, CommandSender& sender,
+                                                            const std::function<void()>& withdraw) {
+  AddedLayer<ImageLayerInfo> added;
+  if (RunImageLayerDialog(parent, sender, &added.id, &added.record, withdraw) != IDOK)
+    return std::nullopt;
+  return added;
+}
+
+void RunChannelDialog(CWnd* parent, dialogs::ChannelValues& values) {
+  ::RunChannelDialog(parent, values);
+}
+
+}  // namespace vexlo::mainwin
