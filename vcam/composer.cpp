@@ -12,6 +12,7 @@
 
 #include "command_worker.h"
 #include "host_detection.h"
+#include "pointer_stamp.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
 #include "vcs_rules.h"
@@ -136,10 +137,12 @@ struct Composer::Parts {
   ProcessLock canvasLock;
   vexlo::win::UniquePen selectionPen{CreatePen(PS_SOLID, 5, RGB(255, 0, 0))};  // 0x0000FF
   Scene scene;
+  DrawList drawList;  // the layers of the frame being drawn; used under m_frameLock
   Canvas canvas;
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
   SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
+  PointerStamp pointerStamp;  // used under m_frameLock
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
@@ -344,19 +347,31 @@ void Composer::ComposeFrame(Parts& parts) {
   if (canvas.dirtyFrom < canvas.dirtyTo)
     std::memset(canvas.bits + canvas.dirtyFrom, 0, canvas.dirtyTo - canvas.dirtyFrom);
   canvas.dirtyFrom = canvas.dirtyTo = 0;
+  bool selectionShown = false;
   {
+    // SceneLock only while the frame takes its list of layers: the command worker never
+    // waits for a frame's drawing, only (for a command that changes a layer) for that
+    // layer's.
     const std::lock_guard<ProcessLock> scene(parts.sceneLock);
-    // Any layer may draw anywhere.
-    if (!parts.scene.Layers().empty()) MarkDirty(canvas, 0, canvas.imageSize);
-    DrawLayers(parts);
+    try {
+      parts.scene.CollectDrawList(parts.drawList);
+    } catch (...) {
+      parts.drawList.clear();  // out of memory: this frame shows no layers
+    }
+    selectionShown = parts.scene.SelectionShown();
   }
+  // Any layer may draw anywhere.
+  if (!parts.drawList.empty()) MarkDirty(canvas, 0, canvas.imageSize);
+  DrawLayers(parts, selectionShown);
+  // Layers removed while this frame drew them go now.
+  parts.drawList.clear();
   DrawPointer(parts);
   GdiFlush();
 }
 
-void Composer::DrawLayers(Parts& parts) {
-  // Called with SceneLock held.
-  if (!m_initialized) return;
+void Composer::DrawLayers(Parts& parts, bool selectionShown) {
+  // Called without SceneLock: the frame's list holds what it draws.
+  if (!m_initialized || parts.drawList.empty()) return;
   const Canvas& canvas = parts.canvas;
   LayerDrawContext context;
   context.canvasDc = canvas.surface.Dc();
@@ -370,12 +385,12 @@ void Composer::DrawLayers(Parts& parts) {
   context.captureLock = LockRef(parts.captureLock);
   context.canvasLock = LockRef(parts.canvasLock);
   context.selectionPen = parts.selectionPen.Get();
-  context.selectionShown = parts.scene.SelectionShown();
+  context.selectionShown = selectionShown;
   context.gameFrame = parts.gameFrameInfo.As<GameFrameInfo>();
   context.gamePixels = parts.gamePixels;
   context.camera = parts.camera.As<CameraLayerInfo>();
   try {
-    parts.scene.Draw(context);
+    DrawLayerList(parts.drawList, context);
   } catch (...) {
     // A layer that failed to draw leaves the rest of this frame; the streaming thread goes on.
   }
@@ -405,6 +420,13 @@ void Composer::DrawPointer(Parts& parts) {
   // left out instead.
   if (w <= 0 || h <= 0) return;
   MarkDirtyRows(canvas, at.top, at.bottom);
+  // The pointer's stamp spares the GDI calls of DrawIconEx at every frame.
+  if (parts.pointerStamp.Prepare(cursor.hCursor, w, h)) {
+    GdiFlush();  // the layers drawn through GDI must be in the bits first
+    parts.pointerStamp.Apply(canvas.bits, canvas.width, canvas.height, canvas.header.biHeight < 0,
+                             at.left, at.top);
+    return;
+  }
   DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
 }
 

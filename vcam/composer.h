@@ -98,7 +98,8 @@ class Composer {
 
   // Clears the canvas, draws the visible layers bottom to top and the mouse pointer on top.
   void ComposeFrame(Parts& parts);
-  void DrawLayers(Parts& parts);
+  // Draws the frame's list of layers (taken under SceneLock) without SceneLock.
+  void DrawLayers(Parts& parts, bool selectionShown);
   void DrawPointer(Parts& parts);
 
   // Start-up steps.

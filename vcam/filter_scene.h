@@ -5,10 +5,14 @@
 //
 // The scene itself takes no lock: every member that reads or changes the list is called with
 // SceneLock held (the command worker for each command, the start-up while it loads the
-// profile, the composer while it walks the layers). Inside, the scene takes the drawing
-// lock each step needs (CaptureLock to remove a screen layer, CanvasLock to add an image
-// layer or remove any other layer). Lock order: SceneLock, then CaptureLock or CanvasLock;
-// never both of the last two at once.
+// profile, the composer while it takes the list of layers a frame draws). A frame draws that
+// list without SceneLock, so a command never waits for a whole frame's drawing: it shares
+// each layer's content, and the content's own drawing lock keeps a command and the drawing
+// of the same layer apart. Inside, the scene takes the drawing lock each step needs
+// (CaptureLock to remove a screen layer or to change the content of a screen, image or text
+// layer, CanvasLock to add an image layer or remove any other layer). Lock order: SceneLock,
+// then CaptureLock or CanvasLock; never both of the last two at once; the drawing takes
+// either without SceneLock.
 //
 // A command runs in two steps. Prepare checks its record and makes what it adds (decoding
 // and scaling a picture, reading a profile file under "FME LOAD", waited for at most
@@ -134,6 +138,10 @@ class Scene {
   // Removes every layer, each under its kind's lock.
   void RemoveAll();
 
+  // Under SceneLock: replaces LIST's contents with the visible layers that have content,
+  // bottom to top, each with its selected flag (the list keeps its storage from frame to
+  // frame).
+  void CollectDrawList(DrawList& list) const;
   // Layers bottom to top: draws every visible layer that has content.
   void Draw(const LayerDrawContext& context) const;
 

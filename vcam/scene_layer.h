@@ -5,13 +5,16 @@
 // each kind of layer keeps its own state and drawing behind LayerContent:
 //   screen layers and the camera layer  capture_*.cpp   (pictures from outside the filter)
 //   text and image layers               overlay_*.cpp   (drawn by the filter itself)
-// The composer calls Draw once per frame for every visible layer, bottom to top, while it
-// holds SceneLock; a kind takes CaptureLock or CanvasLock inside Draw as its drawing needs.
+// The composer calls Draw once per frame for every visible layer, bottom to top, from a list
+// of the layers it took under SceneLock and draws without it; a kind takes CaptureLock or
+// CanvasLock inside Draw as its drawing needs, and the commands that change a layer's content
+// take the same lock (see filter_scene.h).
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "drawing_lock.h"
 #include "layer_records.h"
@@ -64,8 +67,20 @@ struct SceneLayer {
   int32_t Visible = 1;
   int32_t Selected = 0;
   LayerKind Kind = LayerKind::Screen;
-  std::unique_ptr<LayerContent> Content;  // null for a kind the filter does not draw
+  // Null for a kind the filter does not draw. Shared with the frame being drawn: a layer
+  // removed meanwhile keeps its content until that frame is done with it.
+  std::shared_ptr<LayerContent> Content;
 };
+
+// One layer as a frame draws it: taken from the scene under SceneLock, drawn without it.
+struct LayerToDraw {
+  std::shared_ptr<LayerContent> content;
+  bool selected = false;
+};
+using DrawList = std::vector<LayerToDraw>;
+
+// Draws the list's layers in its order (bottom to top), each under its own drawing lock.
+void DrawLayerList(const DrawList& list, const LayerDrawContext& context);
 
 // The kinds' constructors. Each returns the content for a new layer of its kind.
 std::unique_ptr<LayerContent> MakeScreenLayer(const ScreenLayerInfo& record);
