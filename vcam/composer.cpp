@@ -12,6 +12,7 @@
 
 #include "command_worker.h"
 #include "host_detection.h"
+#include "pointer_reader.h"
 #include "pointer_stamp.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
@@ -142,6 +143,7 @@ struct Composer::Parts {
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
   SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
+  PointerReader pointer;      // the pointer's cursor and position, read off the frame's path
   PointerStamp pointerStamp;  // used under m_frameLock
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
@@ -348,10 +350,11 @@ void Composer::ComposeFrame(Parts& parts) {
     std::memset(canvas.bits + canvas.dirtyFrom, 0, canvas.dirtyTo - canvas.dirtyFrom);
   canvas.dirtyFrom = canvas.dirtyTo = 0;
   bool selectionShown = false;
-  {
+  parts.drawList.clear();
+  if (parts.scene.CountWithoutLock() > 0) {
     // SceneLock only while the frame takes its list of layers: the command worker never
     // waits for a frame's drawing, only (for a command that changes a layer) for that
-    // layer's.
+    // layer's. An empty scene spares the lock's round trip.
     const std::lock_guard<ProcessLock> scene(parts.sceneLock);
     try {
       parts.scene.CollectDrawList(parts.drawList);
@@ -408,11 +411,10 @@ long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
 
 void Composer::DrawPointer(Parts& parts) {
   Canvas& canvas = parts.canvas;
-  // One reading of the pointer per frame: its position and its cursor in one call.
-  CURSORINFO cursor{};
-  cursor.cbSize = sizeof cursor;
-  if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
-  const RECT at = PointerRect(cursor.ptScreenPos, parts.pointerSize, canvas.width, canvas.height,
+  // The reading made after the previous frame; the next one is made while this frame goes out.
+  const PointerReading pointer = parts.pointer.Take();
+  if (!pointer.shown) return;
+  const RECT at = PointerRect(pointer.position, parts.pointerSize, canvas.width, canvas.height,
                               parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;
@@ -421,13 +423,13 @@ void Composer::DrawPointer(Parts& parts) {
   if (w <= 0 || h <= 0) return;
   MarkDirtyRows(canvas, at.top, at.bottom);
   // The pointer's stamp spares the GDI calls of DrawIconEx at every frame.
-  if (parts.pointerStamp.Prepare(cursor.hCursor, w, h)) {
+  if (parts.pointerStamp.Prepare(pointer.cursor, w, h)) {
     GdiFlush();  // the layers drawn through GDI must be in the bits first
     parts.pointerStamp.Apply(canvas.bits, canvas.width, canvas.height, canvas.header.biHeight < 0,
                              at.left, at.top);
     return;
   }
-  DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
+  DrawIconEx(canvas.surface.Dc(), at.left, at.top, pointer.cursor, w, h, 0, nullptr, DI_NORMAL);
 }
 
 void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,

@@ -10,7 +10,9 @@
 // release of a mutex costs (about 0.06 ms on a busy machine, a third of a frame copy at
 // 1080p), but under Wine it starved the command worker: with the streaming thread taking
 // the scene lock every frame, commands waited for seconds and the hostile command test saw
-// its senders busy. The mutex hands the lock over to the thread that waited first.
+// its senders busy. The mutex hands the lock over to the thread that waited first. A frame
+// holds SceneLock only while it takes its list of layers, and CaptureLock or CanvasLock
+// for one layer's drawing at a time, so no wait for any of them lasts longer than that.
 //
 // LockRef also takes a mutex handle of the caller's (or an OptionalMutexRef). An empty
 // LockRef is never waited for and counts as taken at once, as an empty OptionalMutexRef does.

@@ -102,6 +102,7 @@ int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int
   std::unique_lock<LockRef> canvas(m_services.canvasLock, std::defer_lock);
   if (kind == LayerKind::Image) canvas.lock();
   m_layers.push_front(std::move(layer));
+  CountLayers();
   return id;
 }
 
@@ -112,6 +113,7 @@ void Scene::RemoveAt(LayerList::iterator it) {
       it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock;
   const std::lock_guard<LockRef> lock(drawingLock);
   m_layers.erase(it);
+  CountLayers();
 }
 
 void Scene::RemoveAll() {

@@ -24,6 +24,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -146,6 +147,9 @@ class Scene {
   void Draw(const LayerDrawContext& context) const;
 
   const LayerList& Layers() const { return m_layers; }
+  // The number of layers as last changed, readable without SceneLock: a frame that reads 0
+  // has nothing to take under it (a layer added meanwhile shows from the next frame on).
+  size_t CountWithoutLock() const { return m_count.load(std::memory_order_acquire); }
   bool SelectionShown() const { return m_selectionShown; }
   // The profile last loaded or asked for ("profile.pro" until then).
   const wchar_t* ProfilePath() const { return m_profilePath; }
@@ -175,7 +179,11 @@ class Scene {
   // The checks of a profile's layer, by its kind; null when it may enter the scene.
   static const char* CheckEntry(const vexlo::ProfileEntry& entry);
 
+  // Sets m_count after the list changed size.
+  void CountLayers() { m_count.store(m_layers.size(), std::memory_order_release); }
+
   LayerList m_layers;
+  std::atomic<size_t> m_count{0};
   SceneServices m_services;
   bool m_selectionShown = false;
   wchar_t m_profilePath[kProfilePathChars] = {};
