@@ -333,6 +333,13 @@ bool CommandReceiver::HandlePending(const Handler& handler) {
         SetEvent(setIdEvent_.Get());
       }
       block->Channel.Receivers[slot_].Acknowledged = sequence;
+    } else if (lock.owns_lock()) {
+      // The slot was damaged while the command was handled. If it still carries this
+      // process and the take-up just written, senders would wait on it as busy for good:
+      // free it (the next handling registers anew).
+      CommandReceiverSlot& slot = Block()->Channel.Receivers[slot_];
+      if (slot.ProcessId == GetCurrentProcessId() && slot.TakenUp == sequence)
+        slot = CommandReceiverSlot{};
     }
   }
   SetEvent(doneEvent_.Get());

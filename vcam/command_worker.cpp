@@ -23,7 +23,7 @@ CommandWorker::CommandWorker() = default;
 
 CommandWorker::~CommandWorker() { Stop(); }
 
-bool CommandWorker::Start(Scene& scene, vexlo::win::OptionalMutexRef sceneLock) {
+bool CommandWorker::Start(Scene& scene, LockRef sceneLock) {
   if (Running()) return false;
   m_scene = &scene;
   m_sceneLock = sceneLock;
@@ -60,12 +60,12 @@ void CommandWorker::Run() {
       // it in its copy of the record; the layer takes the id current when it is put in).
       std::optional<int32_t> nextId;
       {
-        const std::lock_guard<vexlo::win::OptionalMutexRef> scene(m_sceneLock);
+        const std::lock_guard<LockRef> scene(m_sceneLock);
         nextId = m_scene->NextId();
       }
       // Decoding and scaling a picture, or reading a profile, without holding up frames.
       PreparedCommand prepared = m_scene->Prepare(command, nextId);
-      const std::lock_guard<vexlo::win::OptionalMutexRef> scene(m_sceneLock);
+      const std::lock_guard<LockRef> scene(m_sceneLock);
       return m_scene->Apply(command, std::move(prepared));
     } catch (...) {
       // Out of memory in a layer's making, or a failed wait: the command is lost, the

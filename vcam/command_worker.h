@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "named_mutex.h"
+#include "drawing_lock.h"
 #include "scoped_handle.h"
 
 namespace vexlo {
@@ -28,11 +28,11 @@ class CommandWorker {
   CommandWorker& operator=(const CommandWorker&) = delete;
 
   // Registers this process's receiver (before it returns, so that a command sent right after
-  // the start-up reaches the scene) and starts the thread. SCENE and the mutex behind
+  // the start-up reaches the scene) and starts the thread. SCENE and the lock behind
   // SCENELOCK (empty: commands are applied without it) must outlive the worker. False when
   // it runs already or the thread could not be started (the receiver is then unregistered
   // again).
-  bool Start(Scene& scene, vexlo::win::OptionalMutexRef sceneLock);
+  bool Start(Scene& scene, LockRef sceneLock);
   // Sets the stop event and waits for the thread to end: a command being handled is finished
   // first. Nothing when the worker does not run.
   void Stop();
@@ -43,7 +43,7 @@ class CommandWorker {
   void Run();
 
   Scene* m_scene = nullptr;
-  vexlo::win::OptionalMutexRef m_sceneLock;
+  LockRef m_sceneLock;
   std::unique_ptr<vexlo::CommandReceiver> m_receiver;
   vexlo::win::UniqueHandle m_stop;    // manual reset
   vexlo::win::UniqueHandle m_thread;

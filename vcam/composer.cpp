@@ -12,6 +12,8 @@
 
 #include "command_worker.h"
 #include "host_detection.h"
+#include "pointer_reader.h"
+#include "pointer_stamp.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
 #include "vcs_rules.h"
@@ -70,21 +72,59 @@ HMODULE ThisModule() {
   return self;
 }
 
-vexlo::win::UniqueHandle UnnamedMutex() {
-  return vexlo::win::UniqueHandle(CreateMutexW(nullptr, FALSE, nullptr));
+// Where the picture goes: the sample, and the first previewBytes of it into the preview (none
+// when preview is null).
+struct CopyTargets {
+  BYTE* sample;
+  BYTE* preview;
+  uint32_t previewBytes;
+};
+
+// Bytes [from, to) of the picture, which are known to be 0: written as such without reading.
+void ZeroOut(const CopyTargets& targets, uint32_t from, uint32_t to) {
+  if (from >= to) return;
+  std::memset(targets.sample + from, 0, to - from);
+  if (targets.preview && from < targets.previewBytes)
+    std::memset(targets.preview + from, 0, std::min(to, targets.previewBytes) - from);
 }
 
-// Copies the picture into the sample and its first previewBytes into the preview in one pass,
-// piece by piece, so that each piece is read from memory once and copied twice from cache.
-void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, BYTE* preview,
-                            uint32_t previewBytes) {
+// Bytes [from, to) of the picture copied out and cleared for the next frame in one pass,
+// piece by piece: each piece is read from memory once, copied twice and cleared while it is
+// in the cache, where a clear at the start of the next frame would be another pass.
+void CopyOutAndClear(BYTE* picture, const CopyTargets& targets, uint32_t from, uint32_t to) {
   constexpr uint32_t kPiece = 64 * 1024;
-  for (uint32_t at = 0; at < bytes; at += kPiece) {
-    const uint32_t length = std::min(kPiece, bytes - at);
-    std::memcpy(sample + at, picture + at, length);
-    if (at < previewBytes)
-      std::memcpy(preview + at, picture + at, std::min(length, previewBytes - at));
+  for (uint32_t at = from; at < to; at += kPiece) {
+    const uint32_t length = std::min(kPiece, to - at);
+    std::memcpy(targets.sample + at, picture + at, length);
+    if (targets.preview && at < targets.previewBytes)
+      std::memcpy(targets.preview + at, picture + at, std::min(length, targets.previewBytes - at));
+    std::memset(picture + at, 0, length);
   }
+}
+
+void MarkDirty(Canvas& canvas, uint32_t from, uint32_t to) {
+  if (from >= to) return;
+  if (canvas.dirtyFrom >= canvas.dirtyTo) {
+    canvas.dirtyFrom = from;
+    canvas.dirtyTo = to;
+    return;
+  }
+  canvas.dirtyFrom = std::min(canvas.dirtyFrom, from);
+  canvas.dirtyTo = std::max(canvas.dirtyTo, to);
+}
+
+// Rows TOP to BOTTOM (exclusive, counted from the top of the picture, clipped to it).
+void MarkDirtyRows(Canvas& canvas, LONG top, LONG bottom) {
+  top = std::max<LONG>(top, 0);
+  bottom = std::min<LONG>(bottom, canvas.height);
+  if (top >= bottom || canvas.height <= 0) return;
+  const uint32_t stride = canvas.imageSize / static_cast<uint32_t>(canvas.height);
+  // Bottom-up rows (a positive height) lie in memory from the picture's last row on.
+  const bool topDown = canvas.header.biHeight < 0;
+  const uint32_t firstRow = topDown ? static_cast<uint32_t>(top)
+                                    : static_cast<uint32_t>(canvas.height - bottom);
+  const uint32_t rows = static_cast<uint32_t>(bottom - top);
+  MarkDirty(canvas, firstRow * stride, (firstRow + rows) * stride);
 }
 
 }  // namespace
@@ -92,14 +132,19 @@ void CopyToSampleAndPreview(const BYTE* picture, BYTE* sample, uint32_t bytes, B
 // What the start-up makes, in the order it is made (and the reverse of its destruction).
 struct Composer::Parts {
   TimerResolution timerResolution;
-  vexlo::win::UniqueHandle sceneLock = UnnamedMutex();    // with the command worker
-  vexlo::win::UniqueHandle captureLock = UnnamedMutex();
-  vexlo::win::UniqueHandle canvasLock = UnnamedMutex();
+  // The process's own locks: no other process takes them (see drawing_lock.h).
+  ProcessLock sceneLock;    // with the command worker
+  ProcessLock captureLock;
+  ProcessLock canvasLock;
   vexlo::win::UniquePen selectionPen{CreatePen(PS_SOLID, 5, RGB(255, 0, 0))};  // 0x0000FF
   Scene scene;
+  DrawList drawList;  // the layers of the frame being drawn; used under m_frameLock
   Canvas canvas;
   int32_t screenWidth = 0;   // SW
   int32_t screenHeight = 0;  // SH
+  SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
+  PointerReader pointer;      // the pointer's cursor and position, read off the frame's path
+  PointerStamp pointerStamp;  // used under m_frameLock
   ULONG_PTR gdiplusToken = 0;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
@@ -179,13 +224,13 @@ void Composer::Start() {
   parts.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
   SceneServices services;
   services.makers = RealLayerMakers();
-  services.captureLock = vexlo::win::OptionalMutexRef(parts.captureLock.Get());
-  services.canvasLock = vexlo::win::OptionalMutexRef(parts.canvasLock.Get());
+  services.captureLock = LockRef(parts.captureLock);
+  services.canvasLock = LockRef(parts.canvasLock);
   services.fmeLoad = vexlo::win::OptionalMutexRef(parts.fmeLoad.Get());
   services.cameraBlock = parts.camera.As<CameraLayerInfo>();
   parts.scene.SetServices(std::move(services));
   // 8. The command worker; its receiver opens the command block ("open, else create").
-  parts.worker.Start(parts.scene, vexlo::win::OptionalMutexRef(parts.sceneLock.Get()));
+  parts.worker.Start(parts.scene, LockRef(parts.sceneLock));
   // 9. The preview block.
   parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
                                                        vexlo::kPreviewMemorySize);
@@ -228,8 +273,7 @@ void Composer::LoadStartProfile(Parts& parts) {
     // "Current Profile" (HKLM) read into 262 characters, else "profile.pro" beside this
     // module.
     const std::wstring path = vexlo::CurrentProfilePath(vexlo::ModuleDirectory(ThisModule()));
-    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
-    const std::lock_guard<vexlo::win::OptionalMutexRef> scene(sceneLock);
+    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
     parts.scene.SetProfilePath(path.c_str());
     parts.scene.LoadProfileFile(parts.scene.ProfilePath());
   } catch (...) {
@@ -262,7 +306,11 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   if (!bits) return;  // no picture: frames keep their samples' old contents
   canvas.bits = static_cast<BYTE*>(bits);
   canvas.imageSize = Rgb24ImageSize(width, height);
+  MarkDirty(canvas, 0, canvas.imageSize);  // cleared before the first frame
   SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
+  // The system's pointer size does not change while a format streams: read it here rather
+  // than at every frame.
+  m_parts->pointerSize = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
   canvas.graphics.reset(Gdiplus::Graphics::FromHDC(canvas.surface.Dc()));
 }
 
@@ -279,13 +327,16 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
     return false;
   }
   PreviewMemory* preview = Preview();
-  if (!preview) {
-    std::memcpy(target, canvas.bits, bytes);
-    return true;
-  }
-  preview->Header = previewHeader;
-  CopyToSampleAndPreview(canvas.bits, target, bytes, preview->Pixels,
-                         PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes)));
+  if (preview) preview->Header = previewHeader;
+  const CopyTargets targets{
+      target, preview ? preview->Pixels : nullptr,
+      PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes))};
+  // Only what was drawn on is read; the copy-out leaves the canvas black, as the next frame
+  // starts.
+  ZeroOut(targets, 0, canvas.dirtyFrom);
+  CopyOutAndClear(canvas.bits, targets, canvas.dirtyFrom, canvas.dirtyTo);
+  ZeroOut(targets, canvas.dirtyTo, bytes);
+  canvas.dirtyFrom = canvas.dirtyTo = 0;
   return true;
 }
 
@@ -293,43 +344,56 @@ void Composer::ComposeFrame(Parts& parts) {
   Canvas& canvas = parts.canvas;
   // The clearing brush is black and the canvas a 24-bit DIB section: clearing it is zeroing
   // its rows, padding included, which costs a fraction of FillRect. The previous frame's
-  // drawing was flushed before its copy-out, so nothing of it is still pending.
-  std::memset(canvas.bits, 0, canvas.imageSize);
-  {
-    vexlo::win::OptionalMutexRef sceneLock(parts.sceneLock.Get());
-    std::unique_lock<vexlo::win::OptionalMutexRef> scene(sceneLock, std::defer_lock);
+  // drawing was flushed before its copy-out, so nothing of it is still pending; a copy-out
+  // has cleared it already.
+  if (canvas.dirtyFrom < canvas.dirtyTo)
+    std::memset(canvas.bits + canvas.dirtyFrom, 0, canvas.dirtyTo - canvas.dirtyFrom);
+  canvas.dirtyFrom = canvas.dirtyTo = 0;
+  bool selectionShown = false;
+  parts.drawList.clear();
+  if (parts.scene.CountWithoutLock() > 0) {
+    // SceneLock only while the frame takes its list of layers: the command worker never
+    // waits for a frame's drawing, only (for a command that changes a layer) for that
+    // layer's. An empty scene spares the lock's round trip.
+    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
     try {
-      scene.lock();
+      parts.scene.CollectDrawList(parts.drawList);
     } catch (...) {
-      return;  // the wait failed: this frame shows no layers
+      parts.drawList.clear();  // out of memory: this frame shows no layers
     }
-    DrawLayers(parts);
+    selectionShown = parts.scene.SelectionShown();
   }
+  // Any layer may draw anywhere.
+  if (!parts.drawList.empty()) MarkDirty(canvas, 0, canvas.imageSize);
+  DrawLayers(parts, selectionShown);
+  // Layers removed while this frame drew them go now.
+  parts.drawList.clear();
   DrawPointer(parts);
   GdiFlush();
 }
 
-void Composer::DrawLayers(Parts& parts) {
-  // Called with SceneLock held (or, when it could not be made, with nothing to walk).
-  if (!m_initialized) return;
+void Composer::DrawLayers(Parts& parts, bool selectionShown) {
+  // Called without SceneLock: the frame's list holds what it draws.
+  if (!m_initialized || parts.drawList.empty()) return;
   const Canvas& canvas = parts.canvas;
   LayerDrawContext context;
   context.canvasDc = canvas.surface.Dc();
   context.graphics = canvas.graphics.get();
   context.canvasBits = canvas.bits;
+  context.canvasTopDown = canvas.header.biHeight < 0;
   context.width = canvas.width;
   context.height = canvas.height;
   context.screenWidth = parts.screenWidth;
   context.screenHeight = parts.screenHeight;
-  context.captureLock = parts.captureLock.Get();
-  context.canvasLock = parts.canvasLock.Get();
+  context.captureLock = LockRef(parts.captureLock);
+  context.canvasLock = LockRef(parts.canvasLock);
   context.selectionPen = parts.selectionPen.Get();
-  context.selectionShown = parts.scene.SelectionShown();
+  context.selectionShown = selectionShown;
   context.gameFrame = parts.gameFrameInfo.As<GameFrameInfo>();
   context.gamePixels = parts.gamePixels;
   context.camera = parts.camera.As<CameraLayerInfo>();
   try {
-    parts.scene.Draw(context);
+    DrawLayerList(parts.drawList, context);
   } catch (...) {
     // A layer that failed to draw leaves the rest of this frame; the streaming thread goes on.
   }
@@ -337,30 +401,35 @@ void Composer::DrawLayers(Parts& parts) {
 
 long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
                              bool* selectionShown) {
-  if (!m_initialized || !m_parts || !m_parts->sceneLock) return -2;
+  if (!m_initialized || !m_parts) return -2;
   Parts& parts = *m_parts;
-  vexlo::win::MutexRef sceneLock(parts.sceneLock.Get());
-  const std::unique_lock<vexlo::win::MutexRef> lock(sceneLock,
-                                                    std::chrono::milliseconds(timeoutMs));
+  const std::unique_lock<ProcessLock> lock(parts.sceneLock, std::chrono::milliseconds(timeoutMs));
   if (!lock.owns_lock()) return -1;
   if (selectionShown) *selectionShown = parts.scene.SelectionShown();
   return static_cast<long>(parts.scene.Snapshot(rows, capacity));
 }
 
 void Composer::DrawPointer(Parts& parts) {
-  const Canvas& canvas = parts.canvas;
-  CURSORINFO cursor{};
-  cursor.cbSize = sizeof cursor;
-  if (!GetCursorInfo(&cursor) || !cursor.hCursor) return;
-  const SIZE size = {GetSystemMetrics(SM_CXCURSOR), GetSystemMetrics(SM_CYCURSOR)};
-  const RECT at = PointerRect(cursor.ptScreenPos, size, canvas.width, canvas.height,
+  Canvas& canvas = parts.canvas;
+  // The reading made after the previous frame; the next one is made while this frame goes out.
+  const PointerReading pointer = parts.pointer.Take();
+  if (!pointer.shown) return;
+  const RECT at = PointerRect(pointer.position, parts.pointerSize, canvas.width, canvas.height,
                               parts.screenWidth, parts.screenHeight);
   const int w = at.right - at.left;
   const int h = at.bottom - at.top;
   // DrawIconEx takes a zero size as "the cursor's own size": a pointer shrunk to nothing is
   // left out instead.
   if (w <= 0 || h <= 0) return;
-  DrawIconEx(canvas.surface.Dc(), at.left, at.top, cursor.hCursor, w, h, 0, nullptr, DI_NORMAL);
+  MarkDirtyRows(canvas, at.top, at.bottom);
+  // The pointer's stamp spares the GDI calls of DrawIconEx at every frame.
+  if (parts.pointerStamp.Prepare(pointer.cursor, w, h)) {
+    GdiFlush();  // the layers drawn through GDI must be in the bits first
+    parts.pointerStamp.Apply(canvas.bits, canvas.width, canvas.height, canvas.header.biHeight < 0,
+                             at.left, at.top);
+    return;
+  }
+  DrawIconEx(canvas.surface.Dc(), at.left, at.top, pointer.cursor, w, h, 0, nullptr, DI_NORMAL);
 }
 
 void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,

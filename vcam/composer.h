@@ -48,6 +48,10 @@ struct Canvas {
   int32_t width = 0;   // W
   int32_t height = 0;  // H, rows (the header's height may be negative for top-down rows)
   uint32_t imageSize = 0;
+  // The bytes of the bits that may be other than 0 (from <= to); outside them the picture is
+  // black. The copy-out clears them; drawing a layer marks them all, the pointer its rows.
+  uint32_t dirtyFrom = 0;
+  uint32_t dirtyTo = 0;
   std::unique_ptr<Gdiplus::Graphics> graphics;
 };
 
@@ -94,7 +98,8 @@ class Composer {
 
   // Clears the canvas, draws the visible layers bottom to top and the mouse pointer on top.
   void ComposeFrame(Parts& parts);
-  void DrawLayers(Parts& parts);
+  // Draws the frame's list of layers (taken under SceneLock) without SceneLock.
+  void DrawLayers(Parts& parts, bool selectionShown);
   void DrawPointer(Parts& parts);
 
   // Start-up steps.

@@ -33,11 +33,36 @@ FillTimingRing* FillTimingRingFromEnvironment() {
   return ring;
 }
 
-void RecordFillTicks(FillTimingRing& ring, int64_t fillTicks, int64_t composeTicks) {
+int64_t RecordFillTicks(FillTimingRing& ring, int64_t fillTicks, int64_t composeTicks) {
   const LONG64 frame = InterlockedIncrement64(&ring.Count) - 1;
   const uint64_t at = static_cast<uint64_t>(frame) % kFillTimingCapacity;
   ring.ComposeTicks[at] = composeTicks;
   ring.Ticks[at] = fillTicks;
+  return frame;
+}
+
+ThreadCpuSample ReadThreadCpu(int64_t at) {
+  FILETIME created{}, ended{}, kernel{}, user{};
+  ThreadCpuSample sample{at, 0};
+  if (GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user)) {
+    const auto value = [](const FILETIME& t) {
+      return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+    };
+    sample.Cpu100ns = value(kernel) + value(user);
+  }
+  return sample;
+}
+
+void StartThreadCpu(FillTimingRing& ring) {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  ring.FirstCpu = ReadThreadCpu(now.QuadPart);
+  ring.LatestCpu = ring.FirstCpu;
+}
+
+void RecordThreadCpu(FillTimingRing& ring, int64_t frame, int64_t at) {
+  if (frame % kCpuSampleFrames == kCpuSampleFrames - 1) ring.LatestCpu = ReadThreadCpu(at);
 }
 
 }  // namespace vcam

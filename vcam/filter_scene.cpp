@@ -46,10 +46,13 @@ bool IsDrawnKind(LayerKind kind) {
          kind == LayerKind::Camera;
 }
 
-// Gives the layer of ID (of any kind) a new placement; no such layer, nothing changes.
-void MoveLayerTo(LayerList& layers, int32_t id, const LayerRect& placement) {
+// Gives the layer of ID (of any kind) a new placement under its drawing lock (a frame may
+// be drawing it); no such layer, nothing changes.
+void MoveLayerTo(LayerList& layers, int32_t id, const LayerRect& placement, LockRef drawingLock) {
   for (SceneLayer& layer : layers) {
-    if (layer.Id == id && layer.Content) layer.Content->SetPlacement(placement);
+    if (layer.Id != id || !layer.Content) continue;
+    const std::lock_guard<LockRef> drawing(drawingLock);
+    layer.Content->SetPlacement(placement);
   }
 }
 
@@ -96,19 +99,21 @@ int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int
   layer.Selected = 0;
   layer.Kind = kind;
   layer.Content = std::move(content);
-  std::unique_lock<OptionalMutexRef> canvas(m_services.canvasLock, std::defer_lock);
+  std::unique_lock<LockRef> canvas(m_services.canvasLock, std::defer_lock);
   if (kind == LayerKind::Image) canvas.lock();
   m_layers.push_front(std::move(layer));
+  CountLayers();
   return id;
 }
 
 void Scene::RemoveAt(LayerList::iterator it) {
   // A screen layer's capture bitmap is used under CaptureLock; every other kind's drawing
   // resources are released under CanvasLock.
-  OptionalMutexRef& drawingLock =
+  LockRef& drawingLock =
       it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock;
-  const std::lock_guard<OptionalMutexRef> lock(drawingLock);
+  const std::lock_guard<LockRef> lock(drawingLock);
   m_layers.erase(it);
+  CountLayers();
 }
 
 void Scene::RemoveAll() {
@@ -189,13 +194,13 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedComm
     case LayerCommand::UpdateScreen: {
       const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
       if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
-      MoveLayerTo(m_layers, record.Id, record.Placement);
+      MoveLayerTo(m_layers, record.Id, record.Placement, m_services.captureLock);
       return std::nullopt;
     }
     case LayerCommand::UpdateImage: {
       const ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
       if (!Admitted(L"UpdateImage", CheckRect(record.Placement))) return std::nullopt;
-      MoveLayerTo(m_layers, record.Id, record.Placement);
+      MoveLayerTo(m_layers, record.Id, record.Placement, m_services.captureLock);
       return std::nullopt;
     }
     case LayerCommand::UpdateText: {
@@ -203,7 +208,9 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedComm
       if (!Admitted(L"UpdateText", CheckTextRecord(record))) return std::nullopt;
       for (SceneLayer& layer : m_layers) {
         if (layer.Id == record.Id && layer.Kind == LayerKind::Text) {
-          if (layer.Content) layer.Content->UpdateText(record);
+          if (!layer.Content) break;
+          const std::lock_guard<LockRef> drawing(m_services.captureLock);
+          layer.Content->UpdateText(record);
           break;
         }
       }
@@ -351,11 +358,18 @@ int Scene::LoadProfileFile(const std::wstring& path) {
   return InsertProfile(layers);
 }
 
-void Scene::Draw(const LayerDrawContext& context) const {
+void Scene::CollectDrawList(DrawList& list) const {
+  list.clear();
   for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it) {
     if (it->Visible == 0 || !IsDrawnKind(it->Kind) || !it->Content) continue;
-    it->Content->Draw(context, it->Selected != 0);
+    list.push_back({it->Content, it->Selected != 0});
   }
+}
+
+void Scene::Draw(const LayerDrawContext& context) const {
+  DrawList list;
+  CollectDrawList(list);
+  DrawLayerList(list, context);
 }
 
 size_t Scene::Snapshot(SceneRow* rows, size_t capacity) const {

@@ -5,10 +5,14 @@
 //
 // The scene itself takes no lock: every member that reads or changes the list is called with
 // SceneLock held (the command worker for each command, the start-up while it loads the
-// profile, the composer while it walks the layers). Inside, the scene takes the drawing
-// lock each step needs (CaptureLock to remove a screen layer, CanvasLock to add an image
-// layer or remove any other layer). Lock order: SceneLock, then CaptureLock or CanvasLock;
-// never both of the last two at once.
+// profile, the composer while it takes the list of layers a frame draws). A frame draws that
+// list without SceneLock, so a command never waits for a whole frame's drawing: it shares
+// each layer's content, and the content's own drawing lock keeps a command and the drawing
+// of the same layer apart. Inside, the scene takes the drawing lock each step needs
+// (CaptureLock to remove a screen layer or to change the content of a screen, image or text
+// layer, CanvasLock to add an image layer or remove any other layer). Lock order: SceneLock,
+// then CaptureLock or CanvasLock; never both of the last two at once; the drawing takes
+// either without SceneLock.
 //
 // A command runs in two steps. Prepare checks its record and makes what it adds (decoding
 // and scaling a picture, reading a profile file under "FME LOAD", waited for at most
@@ -20,6 +24,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing_lock.h"
 #include "layer_records.h"
 #include "profile_format.h"
 #include "named_mutex.h"
@@ -57,8 +63,8 @@ inline constexpr std::chrono::milliseconds kFmeLoadBound{5000};
 // a scratch record.
 struct SceneServices {
   LayerMakers makers;
-  vexlo::win::OptionalMutexRef captureLock;  // unnamed mutex
-  vexlo::win::OptionalMutexRef canvasLock;   // unnamed mutex
+  LockRef captureLock;                       // the composer's own locks
+  LockRef canvasLock;
   vexlo::win::OptionalMutexRef fmeLoad;      // "FME LOAD"
   std::chrono::milliseconds fmeLoadBound = kFmeLoadBound;
   CameraLayerInfo* cameraBlock = nullptr;    // the shared "zelt_vcs_shared_camera_info"
@@ -133,10 +139,17 @@ class Scene {
   // Removes every layer, each under its kind's lock.
   void RemoveAll();
 
+  // Under SceneLock: replaces LIST's contents with the visible layers that have content,
+  // bottom to top, each with its selected flag (the list keeps its storage from frame to
+  // frame).
+  void CollectDrawList(DrawList& list) const;
   // Layers bottom to top: draws every visible layer that has content.
   void Draw(const LayerDrawContext& context) const;
 
   const LayerList& Layers() const { return m_layers; }
+  // The number of layers as last changed, readable without SceneLock: a frame that reads 0
+  // has nothing to take under it (a layer added meanwhile shows from the next frame on).
+  size_t CountWithoutLock() const { return m_count.load(std::memory_order_acquire); }
   bool SelectionShown() const { return m_selectionShown; }
   // The profile last loaded or asked for ("profile.pro" until then).
   const wchar_t* ProfilePath() const { return m_profilePath; }
@@ -166,7 +179,11 @@ class Scene {
   // The checks of a profile's layer, by its kind; null when it may enter the scene.
   static const char* CheckEntry(const vexlo::ProfileEntry& entry);
 
+  // Sets m_count after the list changed size.
+  void CountLayers() { m_count.store(m_layers.size(), std::memory_order_release); }
+
   LayerList m_layers;
+  std::atomic<size_t> m_count{0};
   SceneServices m_services;
   bool m_selectionShown = false;
   wchar_t m_profilePath[kProfilePathChars] = {};

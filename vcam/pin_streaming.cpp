@@ -28,6 +28,7 @@ HRESULT CPushPinVcs::OnThreadStartPlay() {
                             OutSlot(ReferenceClock.ReleaseAndGetAddressOf()));
     }
   }
+  if (m_timing) StartThreadCpu(*m_timing);
   m_pacingClock = PacingClock(ReferenceClock.Get());
   m_loopStart = m_pacingClock.Read();
   return hr;
@@ -91,8 +92,9 @@ HRESULT CPushPinVcs::TimedFillPicture(IMediaSample* sample) {
   QueryPerformanceCounter(&composeEnd);
   FinishSample(sample);
   QueryPerformanceCounter(&after);
-  RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
-                  composeEnd.QuadPart - composeStart.QuadPart);
+  const int64_t frame = RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
+                                        composeEnd.QuadPart - composeStart.QuadPart);
+  RecordThreadCpu(*m_timing, frame, after.QuadPart);
   return S_OK;
 }
 

@@ -1,5 +1,6 @@
 // The selection frame every kind of layer draws round itself while it is selected: a
-// 5-pixel red outline, drawn with the selection pen and the null brush.
+// 5-pixel red outline, drawn with the selection pen and the null brush. And the walk over a
+// frame's list of layers.
 
 #include "scene_layer.h"
 
@@ -32,6 +33,12 @@ void DrawSelectionFrame(const LayerDrawContext& context, bool selected, const RE
   Rectangle(context.canvasDc, frame.left, frame.top, frame.right, frame.bottom);
   SelectObject(context.canvasDc, oldBrush);
   SelectObject(context.canvasDc, oldPen);
+}
+
+void DrawLayerList(const DrawList& list, const LayerDrawContext& context) {
+  for (const LayerToDraw& layer : list) {
+    if (layer.content) layer.content->Draw(context, layer.selected);
+  }
 }
 
 }  // namespace vcam

@@ -5,14 +5,18 @@
 // each kind of layer keeps its own state and drawing behind LayerContent:
 //   screen layers and the camera layer  capture_*.cpp   (pictures from outside the filter)
 //   text and image layers               overlay_*.cpp   (drawn by the filter itself)
-// The composer calls Draw once per frame for every visible layer, bottom to top, while it
-// holds SceneLock; a kind takes CaptureLock or CanvasLock inside Draw as its drawing needs.
+// The composer calls Draw once per frame for every visible layer, bottom to top, from a list
+// of the layers it took under SceneLock and draws without it; a kind takes CaptureLock or
+// CanvasLock inside Draw as its drawing needs, and the commands that change a layer's content
+// take the same lock (see filter_scene.h).
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "drawing_lock.h"
 #include "layer_records.h"
 #include "video_frame.h"
 
@@ -27,12 +31,13 @@ struct LayerDrawContext {
   HDC canvasDc = nullptr;                 // the canvas's memory DC, DIB section selected
   Gdiplus::Graphics* graphics = nullptr;  // GDI+ on canvasDc
   BYTE* canvasBits = nullptr;             // bottom-up 24-bit rows, each padded to 4 bytes
+  bool canvasTopDown = false;             // a format with a negative height: rows top-down
   int32_t width = 0;                      // W
   int32_t height = 0;                     // H
   int32_t screenWidth = 0;                // SW, primary screen
   int32_t screenHeight = 0;               // SH
-  HANDLE captureLock = nullptr;           // unnamed mutexes, see the composer
-  HANDLE canvasLock = nullptr;
+  LockRef captureLock;                    // the composer's own locks
+  LockRef canvasLock;
   HPEN selectionPen = nullptr;            // 5 px red
   bool selectionShown = false;            // selection frames are drawn only while set
   // Shared views; any may be null when it could not be had.
@@ -62,8 +67,20 @@ struct SceneLayer {
   int32_t Visible = 1;
   int32_t Selected = 0;
   LayerKind Kind = LayerKind::Screen;
-  std::unique_ptr<LayerContent> Content;  // null for a kind the filter does not draw
+  // Null for a kind the filter does not draw. Shared with the frame being drawn: a layer
+  // removed meanwhile keeps its content until that frame is done with it.
+  std::shared_ptr<LayerContent> Content;
 };
+
+// One layer as a frame draws it: taken from the scene under SceneLock, drawn without it.
+struct LayerToDraw {
+  std::shared_ptr<LayerContent> content;
+  bool selected = false;
+};
+using DrawList = std::vector<LayerToDraw>;
+
+// Draws the list's layers in its order (bottom to top), each under its own drawing lock.
+void DrawLayerList(const DrawList& list, const LayerDrawContext& context);
 
 // The kinds' constructors. Each returns the content for a new layer of its kind.
 std::unique_ptr<LayerContent> MakeScreenLayer(const ScreenLayerInfo& record);

@@ -146,6 +146,20 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
   return f;
 }
 
+double CpuSharePercent(int64_t cpu100ns, int64_t counterTicks, int64_t counterFrequency) {
+  if (counterTicks <= 0 || counterFrequency <= 0 || cpu100ns < 0) return -1;
+  const double seconds = static_cast<double>(counterTicks) / static_cast<double>(counterFrequency);
+  return static_cast<double>(cpu100ns) / 1e7 / seconds * 100.0;
+}
+
+const char* BuildFlavour() {
+#if defined(_WIN64)
+  return "x86_64";
+#else
+  return "i686";
+#endif
+}
+
 Distribution MeasureFrameCopy(int width, int height, int count) {
   const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
   std::vector<uint8_t> from(bytes, 0x5A), to(bytes);
@@ -164,15 +178,17 @@ Distribution MeasureFrameCopy(int width, int height, int count) {
 }
 
 std::string FormatSummaryHeading() {
-  return "scene     delivered fps  skipped  FillBuffer ms  ComposeInto ms  in frame copies\n";
+  return "scene     delivered fps  skipped  FillBuffer ms  ComposeInto ms  in frame copies"
+         "  CPU % process  CPU % streaming\n";
 }
 
 std::string FormatSummaryLine(BenchScene scene, const BenchFigures& f) {
-  char line[160];
+  char line[200];
   const double copy = f.frameCopyMs.median;
-  snprintf(line, sizeof line, "%-9s %13.3f %8ld %14.3f %15.3f %16.1f\n", SceneName(scene),
-           f.deliveredPerSecond, f.skipped, f.fillMs.median, f.composeMs.median,
-           copy > 0 ? f.composeMs.median / copy : 0.0);
+  snprintf(line, sizeof line, "%-9s %13.3f %8ld %14.3f %15.3f %16.1f %14.1f %16.1f\n",
+           SceneName(scene), f.deliveredPerSecond, f.skipped, f.fillMs.median,
+           f.composeMs.median, copy > 0 ? f.composeMs.median / copy : 0.0, f.processCpuPercent,
+           f.streamingCpuPercent);
   return line;
 }
 
@@ -181,6 +197,7 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
   char text[3072];
   int n = snprintf(
       text, sizeof text,
+      "build                       %s\n"
       "scene                       %s\n"
       "format                      %dx%d RGB24 at %d fps, %.1f s\n"
       "frames delivered            %ld\n"
@@ -189,7 +206,7 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
       "start times off the grid    %ld\n"
       "arrival - start time (ms)   min %.3f  median %.3f  p99 %.3f  max %.3f\n"
       "arrival interval error (ms) median %.3f  p99 %.3f  max %.3f\n",
-      SceneName(o.scene), o.width, o.height, o.framesPerSecond,
+      BuildFlavour(), SceneName(o.scene), o.width, o.height, o.framesPerSecond,
       static_cast<double>(o.durationMs) / 1000.0, f.frames,
       f.deliveredPerSecond, f.skipped, f.offGrid, f.lateness.minimum, f.lateness.median,
       f.lateness.p99, f.lateness.maximum, f.intervalError.median, f.intervalError.p99,
@@ -218,7 +235,18 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
     snprintf(text + n, sizeof text - static_cast<size_t>(n), "FillBuffer per frame (ms)   %s\n",
              fillNote.c_str());
   }
-  return text;
+  std::string report = text;
+  const auto share = [](double percent) {
+    char value[32];
+    if (percent < 0) return std::string("unknown");
+    snprintf(value, sizeof value, "%.1f", percent);
+    return std::string(value);
+  };
+  report += "CPU, whole process (%)      " + share(f.processCpuPercent) +
+            "  (GetProcessTimes from run to stop; 100 = one core)\n";
+  report += "CPU, streaming thread (%)   " + share(f.streamingCpuPercent) +
+            "  (the camera's streaming thread alone)\n";
+  return report;
 }
 
 }  // namespace vexlo::tools

@@ -69,7 +69,17 @@ struct BenchFigures {
   Distribution composeMs;       // its ComposeInto part (compose, copies into the sample and the preview)
   long fillLost = 0;            // ring entries overwritten before they were read
   Distribution frameCopyMs;     // memcpy of one frame of the format, measured in this run
+  // Processor time as a share of one core (100 = one core busy), negative when unknown:
+  double processCpuPercent = -1;    // the whole process (camera, tap, renderer, test camera)
+  double streamingCpuPercent = -1;  // the camera's streaming thread alone
 };
+
+// Processor time (100 ns units) spent over a wall-clock span of counter ticks, as a share of
+// one core in percent; negative when the span is empty or unknown.
+double CpuSharePercent(int64_t cpu100ns, int64_t counterTicks, int64_t counterFrequency);
+
+// The flavour this program was built for: "i686" or "x86_64".
+const char* BuildFlavour();
 
 // Times memcpy of one width x height x 3 frame, `count` times, in ms.
 Distribution MeasureFrameCopy(int width, int height, int count);

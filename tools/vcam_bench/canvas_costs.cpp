@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench_figures.h"
+#include "drawing_lock.h"
 #include "gdi.h"
 #include "scoped_handle.h"
 #include "picture_scaling.h"
@@ -71,8 +72,10 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
   const bool pointer = cursor.hCursor != nullptr;
   const int pointerWidth = GetSystemMetrics(SM_CXCURSOR);
   const int pointerHeight = GetSystemMetrics(SM_CYCURSOR);
-  // The scene lock a frame takes around its layer walk: an unnamed kernel mutex.
-  const win::UniqueHandle sceneLock(CreateMutexW(nullptr, FALSE, nullptr));
+  // The scene lock a frame takes around its layer walk is the process's own; a kernel mutex
+  // beside it for comparison.
+  const win::UniqueHandle kernelMutex(CreateMutexW(nullptr, FALSE, nullptr));
+  vcam::ProcessLock sceneLock;
 
   struct Pass {
     const char* name;
@@ -89,10 +92,15 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
          info.cbSize = sizeof info;
          GetCursorInfo(&info);
        }},
-      {"scene lock, wait + release",
+      {"scene lock, take + release",
        [&] {
-         if (WaitForSingleObject(sceneLock.Get(), INFINITE) == WAIT_OBJECT_0)
-           ReleaseMutex(sceneLock.Get());
+         sceneLock.lock();
+         sceneLock.unlock();
+       }},
+      {"kernel mutex, wait + release",
+       [&] {
+         if (WaitForSingleObject(kernelMutex.Get(), INFINITE) == WAIT_OBJECT_0)
+           ReleaseMutex(kernelMutex.Get());
        }},
       {"pointer, DrawIconEx",
        [&] {

@@ -65,6 +65,15 @@ class FillTimingReader {
     if (m_mapping) CloseHandle(m_mapping);
   }
 
+  // The streaming thread's share of one core since its loop started; negative when unknown.
+  double StreamingCpuPercent() const {
+    if (!Active()) return -1;
+    const vcam::ThreadCpuSample first = m_ring->FirstCpu;
+    const vcam::ThreadCpuSample latest = m_ring->LatestCpu;
+    return CpuSharePercent(latest.Cpu100ns - first.Cpu100ns, latest.Counter - first.Counter,
+                           m_ring->Frequency);
+  }
+
   // True once the camera has taken the ring into use.
   bool Active() const { return m_ring && m_ring->Magic == vcam::kFillTimingMagic; }
   int64_t Frequency() const { return Active() ? m_ring->Frequency : 0; }
@@ -92,6 +101,27 @@ class FillTimingReader {
   vcam::FillTimingRing* m_ring = nullptr;
   LONG64 m_read = 0;
 };
+
+// This process's processor time (kernel + user, 100 ns units) and the counter now.
+struct ProcessCpu {
+  int64_t cpu100ns = -1;
+  int64_t counter = 0;
+};
+ProcessCpu ReadProcessCpu() {
+  ProcessCpu now;
+  FILETIME created{}, ended{}, kernel{}, user{};
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  now.counter = counter.QuadPart;
+  if (GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) {
+    const auto value = [](const FILETIME& t) {
+      return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+    };
+    now.cpu100ns = value(kernel) + value(user);
+  }
+  return now;
+}
 
 ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
   ComPtr<IEnumPins> pins;
@@ -149,6 +179,7 @@ int Bench(const BenchOptions& options, BenchFigures* result) {
       FAILED(hr = graph.graph->ConnectDirect(tapOut.Get(), rendererIn.Get(), nullptr)))
     return Fail(L"cannot connect camera -> tap -> null renderer", hr);
 
+  const ProcessCpu runStart = ReadProcessCpu();
   if (FAILED(hr = graph.control->Run())) {
     graph.control->Stop();
     return Fail(L"the graph did not run", hr);
@@ -158,6 +189,7 @@ int Bench(const BenchOptions& options, BenchFigures* result) {
     Sleep(200);
     timing.Collect();
   }
+  const ProcessCpu runEnd = ReadProcessCpu();
   graph.control->Stop();
   timing.Collect();
 
@@ -167,6 +199,12 @@ int Bench(const BenchOptions& options, BenchFigures* result) {
                                              frequency.QuadPart, timing.ticks, timing.Frequency());
   figures.composeMs = DescribeTicks(timing.composeTicks, timing.Frequency());
   figures.fillLost = timing.lost;
+  figures.processCpuPercent =
+      runStart.cpu100ns < 0 || runEnd.cpu100ns < 0
+          ? -1
+          : CpuSharePercent(runEnd.cpu100ns - runStart.cpu100ns, runEnd.counter - runStart.counter,
+                            frequency.QuadPart);
+  figures.streamingCpuPercent = timing.StreamingCpuPercent();
   figures.frameCopyMs = MeasureFrameCopy(options.width, options.height, 50);
   const std::string note =
       timing.Active() ? std::string()
@@ -186,7 +224,11 @@ int wmain() {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
-             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n",
+             L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n"
+             L"Prints, per scene: delivered frames per second and skipped frames; FillBuffer\n"
+             L"and ComposeInto per frame in ms and in frame copies (a memcpy of one frame,\n"
+             L"timed in the same run); the share of one core used by the whole process and\n"
+             L"by the camera's streaming thread; then the cost of each step of a frame.\n",
              error.c_str());
     return 2;
   }

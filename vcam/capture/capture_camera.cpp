@@ -9,7 +9,7 @@
 #include "camera_view.h"
 #include "capture_rules.h"
 #include "layer_checks.h"
-#include "named_mutex.h"
+#include "drawing_lock.h"
 #include "picture_scaling.h"
 #include "scene_layer.h"
 
@@ -66,8 +66,8 @@ void CameraLayer::DrawPicture(const LayerDrawContext& context, const CameraLayer
                     edge(placement.Left + placement.Width, context.width),
                     edge(placement.Top + placement.Height, context.height)};
 
-  vexlo::win::MutexRef canvasLock(context.canvasLock);
-  std::lock_guard<vexlo::win::MutexRef> hold(canvasLock);
+  LockRef canvasLock = context.canvasLock;
+  std::lock_guard<LockRef> hold(canvasLock);
   GdiFlush();  // the layers below must be in the bits before these are written
   m_scaler.Draw(DibPicture(info.bmiHeader, view.pixels),
                 CanvasPixels{context.canvasBits, context.width, context.height}, target);

@@ -8,7 +8,7 @@
 #include "capture_rules.h"
 #include "gdi.h"
 #include "mapped_bytes.h"
-#include "named_mutex.h"
+#include "drawing_lock.h"
 #include "picture_scaling.h"
 #include "scene_layer.h"
 #include "zelt.h"
@@ -51,8 +51,8 @@ void ScreenLayer::Draw(const LayerDrawContext& context, bool selected) {
   if (!context.captureLock) return;  // the composer always hands its locks over
   vexlo::win::WindowDc screen(GetDesktopWindow());
   if (!screen) return;
-  vexlo::win::MutexRef captureLock(context.captureLock);
-  std::lock_guard<vexlo::win::MutexRef> hold(captureLock);
+  LockRef captureLock = context.captureLock;
+  std::lock_guard<LockRef> hold(captureLock);
   DrawRegion(context, screen.Get(), selected);
 }
 

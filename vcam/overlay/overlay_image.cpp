@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "named_mutex.h"
+#include "drawing_lock.h"
 #include "overlay_rules.h"
 
 namespace vcam {
@@ -135,8 +135,8 @@ void CImageLayer::DrawScaled(const LayerDrawContext& context) {
 
 void CImageLayer::Draw(const LayerDrawContext& context, bool selected) {
   if (!context.captureLock) return;  // the composer always hands its locks over
-  vexlo::win::MutexRef captureLock(context.captureLock);
-  std::lock_guard<vexlo::win::MutexRef> hold(captureLock);
+  LockRef captureLock = context.captureLock;
+  std::lock_guard<LockRef> hold(captureLock);
   if (context.canvasDc) {
     if (ImageKeepsAddedSize(m_placement.Width, m_placement.Height, m_addedWidth,
                             m_addedHeight)) {

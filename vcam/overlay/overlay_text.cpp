@@ -4,7 +4,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "named_mutex.h"
+#include "drawing_lock.h"
 #include "overlay_rules.h"
 #include "transparent_copy.h"
 
@@ -128,15 +128,30 @@ void CTextLayer::MakeStrip(const LayerDrawContext& context) {
   GdiFlush();
 }
 
+void CTextLayer::CopyFromStrip(const LayerDrawContext& context, int32_t sourceX, int32_t width,
+                               int32_t height, COLORREF key) {
+  const int32_t x = FractionToPixels(m_placement.Left, context.width);
+  const int32_t y = FractionToPixels(m_placement.Top, context.height);
+  if (!context.canvasBits || context.canvasTopDown) {
+    // Bits laid out other than the keyed copy writes them: through GDI's raster operations.
+    m_copier.Copy(context.canvasDc, x, y, width, height, m_strip.Dc(), sourceX, width, height,
+                  key);
+    return;
+  }
+  // The layers below must be in the bits before these are written.
+  GdiFlush();
+  KeyedCopy(DibPicture(m_stripHeader, m_stripBits), sourceX, 0,
+            CanvasPixels{context.canvasBits, context.width, context.height}, x, y, width,
+            height, key);
+}
+
 void CTextLayer::DrawPlain(const LayerDrawContext& context, COLORREF key) {
   // The strip holds the text only down to its own height: nothing below it is copied.
   const int32_t width = std::min<int32_t>(static_cast<int32_t>(m_textWidth),
                                           m_stripHeader.biWidth);
   const int32_t height = std::min<int32_t>(static_cast<int32_t>(m_textHeight),
                                            m_stripHeader.biHeight);
-  m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
-                  FractionToPixels(m_placement.Top, context.height), width, height, m_strip.Dc(),
-                  0, width, height, key);
+  CopyFromStrip(context, 0, width, height, key);
 }
 
 void CTextLayer::DrawMarquee(const LayerDrawContext& context, COLORREF key) {
@@ -148,15 +163,13 @@ void CTextLayer::DrawMarquee(const LayerDrawContext& context, COLORREF key) {
                                           m_stripHeader.biWidth - sourceX);
   const int32_t height = std::min<int32_t>(
       FractionToPixels(m_placement.Height, context.height), m_stripHeader.biHeight);
-  m_copier.Copy(context.canvasDc, FractionToPixels(m_placement.Left, context.width),
-                  FractionToPixels(m_placement.Top, context.height), width, height, m_strip.Dc(),
-                  sourceX, width, height, key);
+  CopyFromStrip(context, sourceX, width, height, key);
 }
 
 void CTextLayer::Draw(const LayerDrawContext& context, bool selected) {
   if (!context.captureLock) return;  // the composer always hands its locks over
-  vexlo::win::MutexRef captureLock(context.captureLock);
-  std::lock_guard<vexlo::win::MutexRef> hold(captureLock);
+  LockRef captureLock = context.captureLock;
+  std::lock_guard<LockRef> hold(captureLock);
   const COLORREF key = StripKeyColour(m_colourCache);
   if (m_stripDone && !StripFitsPicture(m_stripForWidth, m_stripForHeight, context.width,
                                        context.height)) {

@@ -40,6 +40,10 @@ class CTextLayer : public LayerContent {
   void ReleaseStrip();
   void DrawPlain(const LayerDrawContext& context, COLORREF key);
   void DrawMarquee(const LayerDrawContext& context, COLORREF key);
+  // Lays WIDTH x HEIGHT of the strip from SOURCEX on over the placement's top-left corner,
+  // the key colour transparent.
+  void CopyFromStrip(const LayerDrawContext& context, int32_t sourceX, int32_t width,
+                     int32_t height, COLORREF key);
 
   int32_t m_slow = 0;
   int32_t m_marquee = 0;

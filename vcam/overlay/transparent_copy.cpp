@@ -1,6 +1,38 @@
 #include "transparent_copy.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vcam {
+
+void KeyedCopy(const PictureView& source, int sourceX, int sourceY, const CanvasPixels& canvas,
+               int x, int y, int width, int height, COLORREF key) {
+  if (!source.topRow || source.bytesPerPixel != 3 || !canvas.bits || width <= 0 ||
+      height <= 0)
+    return;
+  // The part of the area that lies inside both pictures.
+  const int left = std::max({0, -x, -sourceX});
+  const int right = std::min({width, canvas.width - x, source.width - sourceX});
+  const int top = std::max({0, -y, -sourceY});
+  const int bottom = std::min({height, canvas.height - y, source.height - sourceY});
+  if (left >= right || top >= bottom) return;
+
+  const ptrdiff_t canvasStride = ((static_cast<ptrdiff_t>(canvas.width) * 3 + 3) / 4) * 4;
+  const uint8_t keyBlue = GetBValue(key), keyGreen = GetGValue(key), keyRed = GetRValue(key);
+  const int count = right - left;
+  for (int j = top; j < bottom; ++j) {
+    const uint8_t* from = source.topRow + (sourceY + j) * source.stride + (sourceX + left) * 3;
+    // The canvas is bottom-up: its top row is the last in memory.
+    uint8_t* to = canvas.bits + (canvas.height - 1 - (y + j)) * canvasStride + (x + left) * 3;
+    for (int i = 0; i < count; ++i, from += 3, to += 3) {
+      if (from[0] != keyBlue || from[1] != keyGreen || from[2] != keyRed) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
+      }
+    }
+  }
+}
 
 void TransparentCopier::Release() {
   m_colour.Reset();

@@ -5,8 +5,18 @@
 #include <windows.h>
 
 #include "gdi.h"
+#include "picture_scaling.h"
 
 namespace vcam {
+
+// The same colour-keyed copy, unstretched, straight between the bits of a 24-bit picture and
+// the canvas: the pixel at (sourceX + i, sourceY + j) of the source (top-left origin) goes to
+// (x + i, y + j) of the canvas unless it equals the key, for 0 <= i < width, 0 <= j < height.
+// Pixels that fall outside either picture are left out. One pass over the area, where the
+// raster operations above take five. The caller flushes GDI first when the canvas was drawn
+// on through GDI.
+void KeyedCopy(const PictureView& source, int sourceX, int sourceY, const CanvasPixels& canvas,
+               int x, int y, int width, int height, COLORREF key);
 
 // Copies the source area (sourceX, 0, sourceWidth x sourceHeight) to the destination
 // rectangle (x, y, width x height), stretched when the sizes differ. Nothing happens for an

@@ -104,4 +104,17 @@ TEST_F(FilterPictures, TheLayerWithTheHigherIdCoversTheOther) {
   EXPECT_TRUE(Shows(blueOnly.x, blueOnly.y, kBlack));
 }
 
+// A frame without layers reads back only the rows the pointer was drawn on: what a layer
+// covered before must still go black everywhere once the last layer has gone.
+TEST_F(FilterPictures, ThePictureTurnsAllBlackWhenTheLastLayerGoes) {
+  const POINT corners[] = {{2, 2}, {1917, 2}, {960, 540}, {2, 1077}, {1917, 1077}};
+  ASSERT_EQ(AddImage(L"green.bmp", kGreen, {0.0f, 0.0f, 1.0f, 1.0f}), 0);
+  for (const POINT p : corners) EXPECT_TRUE(Shows(p.x, p.y, kGreen));
+  Send(LayerCommand::RemoveLayer, RemoveLayerArgs(LayerKind::Image, 0));
+  for (const POINT p : corners) EXPECT_TRUE(Shows(p.x, p.y, kBlack));
+  // And it comes back when a layer does.
+  ASSERT_EQ(AddImage(L"green.bmp", kGreen, {0.0f, 0.0f, 1.0f, 1.0f}), 0);
+  for (const POINT p : corners) EXPECT_TRUE(Shows(p.x, p.y, kGreen));
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,24 @@ class RawCommandBlock : public vexlo::CommandChannel {
     std::lock_guard<vexlo::NamedMutex> lock(blockLock_);
     return Block()->Channel.Receivers[slot].ProcessId;
   }
+  // A stray write over the generation of every slot of PROCESS. Returns how many it hit.
+  int DamageGenerations(DWORD process) {
+    int hit = 0;
+    for (vexlo::CommandReceiverSlot& slot : Block()->Channel.Receivers) {
+      if (slot.ProcessId != process) continue;
+      slot.Generation ^= 0x5A5A5A5Au;
+      ++hit;
+    }
+    return hit;
+  }
+  // Slots that name PROCESS.
+  int SlotsOf(DWORD process) {
+    std::lock_guard<vexlo::NamedMutex> lock(blockLock_);
+    int count = 0;
+    for (const vexlo::CommandReceiverSlot& slot : Block()->Channel.Receivers)
+      count += slot.ProcessId == process ? 1 : 0;
+    return count;
+  }
 };
 
 TEST_F(HostileRecords, ASilentSlotOfALiveProcessIsDroppedAfterOneBound) {
@@ -276,6 +295,41 @@ TEST_F(HostileRecords, ASilentSlotOfALiveProcessIsDroppedAfterOneBound) {
   EXPECT_EQ(id, 2);
   EXPECT_EQ(host_->Dump().Result, 3);
   ASSERT_TRUE(NextFrameArrives());
+}
+
+// A stray write that lands on a receiver's slot while the receiver handles a command: the
+// receiver cannot acknowledge into a slot that is no longer its own, and the slot, still
+// naming a live process that took the command up, must not hold every later sender up.
+TEST_F(HostileRecords, ASlotDamagedWhileItsCommandIsHandledHoldsNoSenderUp) {
+  RawCommandBlock block;
+  ASSERT_TRUE(block.IsOpen());
+  vexlo::CommandReceiver receiver;
+  ASSERT_TRUE(receiver.IsRegistered());
+  const DWORD self = GetCurrentProcessId();
+  ASSERT_EQ(block.SlotsOf(self), 1);
+  int damaged = 0;
+  const vexlo::CommandReceiver::Handler damaging =
+      [&](const ModifyLayerInfo&) -> std::optional<int32_t> {
+    damaged = block.DamageGenerations(self);
+    return std::nullopt;
+  };
+  const vexlo::CommandReceiver::Handler plain =
+      [](const ModifyLayerInfo&) -> std::optional<int32_t> { return std::nullopt; };
+
+  vexlo::CommandSender studio(1000);
+  ASSERT_EQ(studio.Send(LayerCommand::ClearSelection, LayerCommandArgs{}), SendStatus::Sent);
+  ASSERT_TRUE(receiver.HandlePending(damaging));
+  ASSERT_EQ(damaged, 1);
+  // The damaged slot is gone, so the next sender is not held up; the receiver registers
+  // anew at its next handling and takes up the command after that.
+  EXPECT_EQ(block.SlotsOf(self), 0);
+  EXPECT_EQ(studio.Send(LayerCommand::ClearSelection, LayerCommandArgs{}), SendStatus::Sent);
+  EXPECT_FALSE(receiver.HandlePending(plain));
+  EXPECT_TRUE(receiver.IsRegistered());
+  EXPECT_EQ(block.SlotsOf(self), 1);
+  EXPECT_EQ(studio.Send(LayerCommand::SelectLayer, LayerCommandArgs{1, 2, 0}), SendStatus::Sent);
+  EXPECT_TRUE(receiver.HandlePending(plain));
+  EXPECT_EQ(studio.Send(LayerCommand::ClearSelection, LayerCommandArgs{}), SendStatus::Sent);
 }
 
 }  // namespace

@@ -54,8 +54,8 @@ class TestCanvas {
     context.height = height;
     context.screenWidth = GetSystemMetrics(SM_CXSCREEN);
     context.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    context.captureLock = CreateMutexW(nullptr, FALSE, nullptr);
-    context.canvasLock = CreateMutexW(nullptr, FALSE, nullptr);
+    context.captureLock = captureMutex_ = CreateMutexW(nullptr, FALSE, nullptr);
+    context.canvasLock = canvasMutex_ = CreateMutexW(nullptr, FALSE, nullptr);
     context.selectionPen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
   }
   ~TestCanvas() {
@@ -63,8 +63,8 @@ class TestCanvas {
     SelectObject(dc_, original_);
     DeleteObject(bitmap_);
     DeleteDC(dc_);
-    CloseHandle(context.captureLock);
-    CloseHandle(context.canvasLock);
+    CloseHandle(captureMutex_);
+    CloseHandle(canvasMutex_);
     DeleteObject(context.selectionPen);
   }
   TestCanvas(const TestCanvas&) = delete;
@@ -109,6 +109,8 @@ class TestCanvas {
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ original_ = nullptr;
+  HANDLE captureMutex_ = nullptr;
+  HANDLE canvasMutex_ = nullptr;
   Gdiplus::Graphics* graphics_ = nullptr;
 };
 
