@@ -373,6 +373,10 @@ TEST_F(MainWindowInWinesTray, EachHideShowsTheIconWithTheBalloonAndADoubleClickO
     const RECT place = WindowRect(icon);
     DoubleClickAt((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     ASSERT_TRUE(WaitUntil([&] { return BothShown(); })) << "the double click on the icon did not bring the windows back";
+    // The icon's window goes between the second press and its release, so that release may
+    // reach no window: one more click on a spot of the main window that does nothing leaves
+    // the button known as up for what follows.
+    Click(kEmptyPanelSpot);
     // The icon went with it, and its balloon.
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(icon) && Icons().empty(); })) << "the icon stayed";
     EXPECT_TRUE(WaitUntil([&] { return Tray() == nullptr || BalloonSaying(Tray(), kBalloonText) == nullptr; }));
