@@ -66,7 +66,8 @@ void CSkinMenu::OnItemClicked(int item) {
     if (candidate->GetControlId() == item) button = candidate.get();
   const bool toggled = button != nullptr && button->GetToggleState() != 0;
   // The menu has done its part once an item was chosen: out of the way of what the action
-  // opens.
+  // opens, with the activation on the main window, which owns what the action opens.
+  HandActivationBack();
   ::ShowWindow(m_hWnd, SW_HIDE);
   m_host.OnMenuItem(m_kind, item, toggled);
   m_acting = false;
@@ -77,7 +78,21 @@ void CSkinMenu::Close() {
   if (m_closed) return;
   m_closed = true;
   m_host.OnMenuClosed(m_kind);
+  HandActivationBack();
   EndDialog(IDCANCEL);
+}
+
+void CSkinMenu::HandActivationBack() {
+  // The owner is disabled while the menu runs: when the menu hides, the system would give the
+  // activation to whatever window comes next (a hidden menu, the preview, another program),
+  // and the main window would neither take keys nor see the next click as an ordinary one.
+  // The owner takes it back unless a click gave it to another program.
+  const HWND owner = m_host.MenuAnchor();
+  if (owner == nullptr || !::IsWindowVisible(owner)) return;
+  ::EnableWindow(owner, TRUE);
+  const HWND foreground = ::GetForegroundWindow();
+  if (foreground == nullptr || ::GetWindowThreadProcessId(foreground, nullptr) == ::GetCurrentThreadId())
+    ::SetForegroundWindow(owner);
 }
 
 void CSkinMenu::OnCancel() { Close(); }

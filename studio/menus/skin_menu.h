@@ -45,6 +45,8 @@ class CSkinMenu : public CDialogEx {
   void Compose();
   void OnItemClicked(int item);
   void Close();
+  // Gives the activation back to the main window as the menu closes.
+  void HandActivationBack();
   // An activation of one of the studio's own windows that no click caused.
   bool IsLateOwnerActivation(HWND activated) const;
   static constexpr UINT kTakeActivationBack = WM_APP + 0x51;

@@ -98,9 +98,16 @@ LRESULT CCastdeckDlg::OnTrayNotify(WPARAM, LPARAM mouse) {
 }
 
 LRESULT CCastdeckDlg::OnTaskbarCreated(WPARAM, LPARAM) {
-  // A restarted taskbar has forgotten the icon of a hidden window.
-  if (m_trayIconShown) m_trayIconShown = Shell_NotifyIconW(NIM_ADD, &m_trayData) != FALSE;
-  if (!m_trayIconShown && !IsWindowVisible()) RestoreFromTray();
+  // A restarted taskbar has forgotten the icon of a hidden window; a shown window has none.
+  if (!m_trayIconShown) return 0;
+  // The icon comes back without its balloon: that one was shown when the window hid. A
+  // shell that still knows the icon would refuse a second add, so it is removed first.
+  NOTIFYICONDATAW again = m_trayData;
+  again.uFlags &= ~static_cast<UINT>(NIF_INFO);
+  Shell_NotifyIconW(NIM_DELETE, &again);
+  m_trayIconShown = Shell_NotifyIconW(NIM_ADD, &again) != FALSE;
+  // Without an icon the hidden window would be out of reach.
+  if (!m_trayIconShown) RestoreFromTray();
   return 0;
 }
 

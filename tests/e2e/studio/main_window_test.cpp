@@ -160,6 +160,33 @@ TEST_F(MainWindow, EscapeClosesAMenuAndGivesItsButtonsBack) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(file) || !IsWindowVisible(file); }));
 }
 
+TEST_F(MainWindow, AClosedMenuLeavesTheMainWindowActive) {
+  // Closed by Escape and by a chosen item: each time the main window is the active window
+  // again and the next key goes to it.
+  Click(kSettingButton);
+  HWND settings = WaitForWindowAt(Pid(), window_, kSettingMenuOffset);
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == settings; })) << "the menu did not take the activation";
+  TypeKey(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(settings) || !IsWindowVisible(settings); }));
+  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 20000)) << "after Escape";
+
+  // The settings item switches desktop composition and closes the menu.
+  Click(kSettingButton);
+  settings = WaitForWindowAt(Pid(), window_, kSettingMenuOffset);
+  ASSERT_NE(settings, nullptr);
+  ClickUntilGone(settings, POINT{30, 11});
+  Settle();
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }, 20000)) << "after a chosen item";
+  // The window has the keyboard: Escape and Enter reach it and leave it open.
+  TypeKey(VK_ESCAPE);
+  TypeKey(VK_RETURN);
+  Settle();
+  EXPECT_EQ(studio_->Wait(0), static_cast<DWORD>(STILL_ACTIVE));
+  EXPECT_TRUE(IsWindowVisible(window_));
+}
+
 // HKEY_CLASSES_ROOT\.pdf moved aside for the life of the object, and put back.
 class PdfHandlerAside {
  public:
