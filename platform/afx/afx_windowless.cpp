@@ -7,6 +7,17 @@
 int CWindowlessControl::HandleMouse(UINT, float, float) { return 0; }
 int CWindowlessControl::ResetState() { return 0; }
 
+POINT AfxPointerOfMouseMessage(UINT mouseMessage) {
+  POINT pointer{};
+  if (mouseMessage != 0) {
+    const DWORD position = ::GetMessagePos();
+    pointer = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+  } else {
+    ::GetCursorPos(&pointer);
+  }
+  return pointer;
+}
+
 bool AfxPointInControl(float left, float top, float width, float height, float x, float y) {
   return x >= left && x <= left + width && y >= top && y <= top + height;
 }

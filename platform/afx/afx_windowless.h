@@ -36,6 +36,13 @@ class CWindowlessControl {
 // The inclusive hit test of every windowless control: all four edges count as inside.
 bool AfxPointInControl(float left, float top, float width, float height, float x, float y);
 
+// Where the pointer was, in screen coordinates, when the mouse message being handled happened
+// (the message a WM_SETCURSOR carries). A busy window handles its input late: by then the
+// live pointer may be over another control, and a click would land there. A cursor request
+// that no mouse message brought (0: a window appearing under the pointer) takes the live
+// position.
+POINT AfxPointerOfMouseMessage(UINT mouseMessage);
+
 class CWindowlessHost {
  public:
   explicit CWindowlessHost(std::function<void()> recompose = {}) : m_recompose(std::move(recompose)) {}

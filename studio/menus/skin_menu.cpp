@@ -122,8 +122,7 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       const UINT mouse = HIWORD(lParam);
       if (!m_acting && !m_closed && mouse != 0) {
-        POINT point{};
-        GetCursorPos(&point);
+        POINT point = AfxPointerOfMouseMessage(mouse);
         HWND under = reinterpret_cast<HWND>(wParam);
         ::ScreenToClient(under != nullptr ? under : m_hWnd, &point);
         m_order.Offer(mouse, static_cast<float>(point.x), static_cast<float>(point.y));

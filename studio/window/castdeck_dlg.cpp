@@ -272,8 +272,7 @@ void CCastdeckDlg::OnPaint() {
 
 BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
   HWND under = window != nullptr ? window->GetSafeHwnd() : m_hWnd;
-  POINT cursor{};
-  GetCursorPos(&cursor);
+  const POINT cursor = AfxPointerOfMouseMessage(message);
   MSG relay{};
   relay.hwnd = under;
   relay.message = message;
@@ -314,8 +313,7 @@ void CCastdeckDlg::OnMouseLeave() {
 }
 
 void CCastdeckDlg::OnLButtonDblClk(UINT flags, CPoint) {
-  POINT cursor{};
-  GetCursorPos(&cursor);
+  POINT cursor = AfxPointerOfMouseMessage(WM_LBUTTONDBLCLK);
   ScreenToClient(&cursor);
   if (m_controls) m_order.Offer(WM_LBUTTONDBLCLK, static_cast<float>(cursor.x), static_cast<float>(cursor.y));
   CDialogEx::OnLButtonDblClk(flags, CPoint(cursor.x, cursor.y));
