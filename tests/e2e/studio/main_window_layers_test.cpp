@@ -119,6 +119,8 @@ class SceneOfTwoPictures : public MainWindow {
   static constexpr float kRedOnly[2] = {0.2f, 0.25f};
   static constexpr float kBlueOnly[2] = {0.75f, 0.75f};
   static constexpr float kEmpty[2] = {0.95f, 0.06f};
+  // Below blue, where it comes when it is dragged 100 preview pixels down.
+  static constexpr float kBelowBlue[2] = {0.75f, 0.95f};
 
   void PrepareStart() override {
     ASSERT_TRUE(WriteSolidBitmap(Path(L"red.bmp"), kRed));
@@ -252,10 +254,9 @@ TEST_F(SceneOfTwoPictures, ADragInThePreviewMovesTheLayerInTheFilterAndEndsAtThe
   EXPECT_EQ(InPreviewPixels(*red).left, 59);  // 58.75 rounds up
 }
 
-// Off until made reliable: the corner drag by SendInput did not end at the release; the
-// rectangle went on following the pointer (saved width -154, height 0) and the filter kept
-// the old size.
-TEST_F(SceneOfTwoPictures, DISABLED_ACornerDragResizesKeepingTheShapeAndEndsAtTheRelease) {
+// The press, one jump of the pointer and the release: the release point is where the
+// corner ends, whichever moves the busy studio saw on the way.
+TEST_F(SceneOfTwoPictures, ACornerDragResizesKeepingTheShapeAndEndsAtTheRelease) {
   ASSERT_TRUE(Shows(kBlueOnly, kBlue)) << "the profile's layers do not show";
   // Blue's bottom-right corner (822, 462) pulled to (702, ...): the width loses 120 pixels
   // and the height follows the picture's shape.
@@ -271,9 +272,7 @@ TEST_F(SceneOfTwoPictures, DISABLED_ACornerDragResizesKeepingTheShapeAndEndsAtTh
   EXPECT_TRUE(ShowsNothingAt({0.85f, 0.8f})) << "the filter did not shrink the layer";
 }
 
-// Off until made reliable: a release by SendInput outside the preview did not reach it; the
-// layer followed the pointer back over the preview until it left again.
-TEST_F(SceneOfTwoPictures, DISABLED_ADragReleasedOutsideThePreviewEndsThere) {
+TEST_F(SceneOfTwoPictures, ADragReleasedOutsideThePreviewEndsThere) {
   ASSERT_TRUE(Shows(kBlueOnly, kBlue)) << "the profile's layers do not show";
   Settle();
   // Pressed on blue, moved down and out of the preview, released over the main window.
@@ -282,6 +281,10 @@ TEST_F(SceneOfTwoPictures, DISABLED_ADragReleasedOutsideThePreviewEndsThere) {
   MovePointer(from.x, from.y);
   PressLeft();
   MovePointer(inside.x, inside.y);
+  // As a user does, it goes on once the layer has come down with the pointer: moves that
+  // reach a busy window together are merged into the last one, and a move that lands
+  // outside the preview does not move the layer.
+  ASSERT_TRUE(Shows(kBelowBlue, kBlue)) << "the layer did not follow the pointer down";
   MovePointer(outside.x, outside.y);
   ReleaseLeft();
   Settle();
