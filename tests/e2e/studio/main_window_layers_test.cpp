@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,8 @@ constexpr POINT kRemoveButton{80, 676};
 // The layer list's rows (topmost layer first), 17 pixels apart: the eye icon at the left.
 constexpr POINT kFirstRowEye{139, 622}, kFirstRowName{212, 622};
 constexpr int kRowPitch = 17;
+// Right of the rows, outside the list's view.
+constexpr int kBesideRows = 345;
 POINT RowEye(int row) { return {kFirstRowEye.x, kFirstRowEye.y + kRowPitch * row}; }
 POINT RowName(int row) { return {kFirstRowName.x, kFirstRowName.y + kRowPitch * row}; }
 
@@ -163,6 +166,58 @@ class SceneOfTwoPictures : public MainWindow {
     return std::nullopt;
   }
 
+  // The layer list's drop marker: a red line over the rows' width, drawn above the row a
+  // dragged row would be put before. How many of its pixels show above ROW.
+  static constexpr int kMarkerPixels = 150;
+  int DropMarkerPixelsAbove(int row) {
+    constexpr int kListTop = 614, kMarkerLeft = 140, kMarkerLength = 180;
+    const POINT start = ClientToScreenPoint(window_, kMarkerLeft, kListTop + kRowPitch * row - 1);
+    const std::vector<uint32_t> pixels =
+        ScreenPixels(RECT{start.x, start.y, start.x + kMarkerLength, start.y + 3});
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), 0xFF0000u));
+  }
+  // Presses on ROW and moves a little along it until the list shows the drop marker there,
+  // i.e. the studio took the press on that row; a press it did not take there is released
+  // and made again, as a user would. The pointer comes from beside the list along the row,
+  // so no other row lies on its way.
+  bool StartRowDrag(int row) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Settle();
+      const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
+      const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
+      MovePointer(beside.x, beside.y);
+      MovePointer(on.x, on.y);
+      PressLeft();
+      MovePointer(on.x + 30, on.y);
+      if (WaitUntil([&] { return DropMarkerPixelsAbove(row) >= kMarkerPixels; }, 20000)) return true;
+      ReleaseLeft();
+    }
+    return false;
+  }
+
+  // The pixels of ROW's row image right of its name, where only its look shows (highlighted
+  // or not), taken once the pointer is away from the list.
+  std::vector<uint32_t> RowBackground(int row) {
+    const POINT start = ClientToScreenPoint(window_, kBesideRows - 40, RowName(row).y - 3);
+    return ScreenPixels(RECT{start.x, start.y, start.x + 30, start.y + 6});
+  }
+  void AwayFromTheList() {
+    const POINT away = ClientToScreenPoint(window_, kEmptyPanelSpot.x, kEmptyPanelSpot.y);
+    MovePointer(away.x, away.y);
+    Settle();
+  }
+  // A click on ROW's name, the pointer coming from beside the list along the row; then the
+  // pointer goes away from the list, so only the selection highlights a row.
+  void ClickRow(int row) {
+    Settle();
+    const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
+    const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
+    MovePointer(beside.x, beside.y);
+    ClickAt(on.x, on.y);
+    Settle();
+    AwayFromTheList();
+  }
+
   HWND Preview() { return WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_); }
   POINT PreviewPoint(int x, int y) { return ClientToScreenPoint(Preview(), x, y); }
   // A press at (x, y) of the preview, a move to (toX, toY) and the release there.
@@ -202,19 +257,21 @@ TEST_F(SceneOfTwoPictures, TheEyeIconHidesALayerFromThePictureAndShowsItAgain) {
   EXPECT_EQ(saved[1].Visible, 1);
 }
 
-// Off until made reliable: the row drag (press on the second row, move onto the first,
-// release, all by SendInput) moved nothing: the studio saved the old order and the filter
-// kept its stacking. Remove of the selected row worked in one run of two.
-TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTakesTheSelectedLayerOut) {
+// The row drag goes step by step as a user watches it: the drop marker shows on the pressed
+// row once the drag has started there, then on the row the pointer is over, and goes with
+// the release.
+TEST_F(SceneOfTwoPictures, DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTakesTheSelectedLayerOut) {
   ASSERT_TRUE(Shows(kOverlap, kBlue)) << "the profile's layers do not show";
+  ASSERT_LT(DropMarkerPixelsAbove(1), kMarkerPixels) << "a drop marker shows before any drag";
   // Red's row (the second) dragged onto blue's (the first).
-  Settle();
-  const POINT from = ClientToScreenPoint(window_, RowName(1).x, RowName(1).y);
+  ASSERT_TRUE(StartRowDrag(1)) << "the press on the second row started no drag there";
   const POINT to = ClientToScreenPoint(window_, RowName(0).x, RowName(0).y);
-  MovePointer(from.x, from.y);
-  PressLeft();
   MovePointer(to.x, to.y);
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) >= kMarkerPixels; }))
+      << "the drop marker did not come onto the first row";
   ReleaseLeft();
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) < kMarkerPixels; }))
+      << "the release did not end the row drag";
   Settle();
   // The studio's own order: red first (topmost).
   const std::vector<vexlo::ProfileEntry> reordered = SavedScene();
@@ -223,10 +280,17 @@ TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAnd
   EXPECT_TRUE(Shows(kOverlap, kRed)) << "the filter did not put the dragged layer on top";
   EXPECT_TRUE(Near(At(kBlueOnly), kBlue));
 
-  // Blue is the second row now: selected and removed.
-  Click(RowName(1));
-  Click(kRemoveButton);
-  EXPECT_TRUE(ShowsNothingAt(kBlueOnly)) << "the removed layer still shows";
+  // Blue is the second row now: selected and removed. The dragged row (red, now the first)
+  // is the selected one: it shows highlighted while the pointer is away from the list.
+  AwayFromTheList();
+  const std::vector<uint32_t> selectedLook = RowBackground(0), plainLook = RowBackground(1);
+  ASSERT_NE(selectedLook, plainLook) << "the selected row does not stand out";
+  ASSERT_TRUE(RepeatUntil([&] { ClickRow(1); },
+                          [&] { return RowBackground(1) == selectedLook && RowBackground(0) == plainLook; }))
+      << "a click on the second row did not select it";
+  // Remove takes the selected layer only, so a click the studio did not take is made again.
+  ASSERT_TRUE(RepeatUntil([&] { Click(kRemoveButton); }, [&] { return ShowsNothingAt(kBlueOnly); }))
+      << "the removed layer still shows";
   EXPECT_TRUE(Near(At(kOverlap), kRed));
   EXPECT_TRUE(Near(At(kRedOnly), kRed));
   const std::vector<vexlo::ProfileEntry> saved = SavedScene();
