@@ -195,11 +195,14 @@ class SceneOfTwoPictures : public MainWindow {
     return false;
   }
 
-  // The pixels of ROW's row image right of its name, where only its look shows (highlighted
-  // or not), taken once the pointer is away from the list.
-  std::vector<uint32_t> RowBackground(int row) {
-    const POINT start = ClientToScreenPoint(window_, kBesideRows - 40, RowName(row).y - 3);
-    return ScreenPixels(RECT{start.x, start.y, start.x + 30, start.y + 6});
+  // Whether the filter draws its selection frame round blue: its red over blue's right edge.
+  bool FramesBlue() const {
+    const PreviewPicture picture;
+    if (!picture.HasFrames()) return false;
+    const int width = picture.Header().biWidth;
+    const int right = static_cast<int>((kBluePlacement.Left + kBluePlacement.Width) * static_cast<float>(width));
+    const float justInside = (static_cast<float>(right - 2) + 0.5f) / static_cast<float>(width);
+    return Near(picture.ColourAt(justInside, kBlueOnly[1]), kRed);
   }
   void AwayFromTheList() {
     const POINT away = ClientToScreenPoint(window_, kEmptyPanelSpot.x, kEmptyPanelSpot.y);
@@ -207,7 +210,7 @@ class SceneOfTwoPictures : public MainWindow {
     Settle();
   }
   // A click on ROW's name, the pointer coming from beside the list along the row; then the
-  // pointer goes away from the list, so only the selection highlights a row.
+  // pointer goes away from the list.
   void ClickRow(int row) {
     Settle();
     const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
@@ -280,16 +283,17 @@ TEST_F(SceneOfTwoPictures, DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTak
   EXPECT_TRUE(Shows(kOverlap, kRed)) << "the filter did not put the dragged layer on top";
   EXPECT_TRUE(Near(At(kBlueOnly), kBlue));
 
-  // Blue is the second row now: selected and removed. The dragged row (red, now the first)
-  // is the selected one: it shows highlighted while the pointer is away from the list.
-  AwayFromTheList();
-  const std::vector<uint32_t> selectedLook = RowBackground(0), plainLook = RowBackground(1);
-  ASSERT_NE(selectedLook, plainLook) << "the selected row does not stand out";
-  ASSERT_TRUE(RepeatUntil([&] { ClickRow(1); },
-                          [&] { return RowBackground(1) == selectedLook && RowBackground(0) == plainLook; }))
-      << "a click on the second row did not select it";
+  // Blue is the second row now: selected and removed. The filter frames the selected layer;
+  // the dragged row (red) is the selected one until the click.
+  ASSERT_FALSE(FramesBlue()) << "the filter frames a layer the list did not select";
+  ASSERT_TRUE(RepeatUntil([&] { ClickRow(1); }, [&] { return FramesBlue(); }))
+      << "a click on the second row did not select its layer";
   // Remove takes the selected layer only, so a click the studio did not take is made again.
-  ASSERT_TRUE(RepeatUntil([&] { Click(kRemoveButton); }, [&] { return ShowsNothingAt(kBlueOnly); }))
+  ASSERT_TRUE(RepeatUntil([&] { Click(kRemoveButton); },
+                          [&] {
+                            const auto empty = At(kEmpty), here = At(kBlueOnly);
+                            return empty && here && *empty == *here;
+                          }))
       << "the removed layer still shows";
   EXPECT_TRUE(Near(At(kOverlap), kRed));
   EXPECT_TRUE(Near(At(kRedOnly), kRed));
