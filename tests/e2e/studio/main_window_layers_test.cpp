@@ -204,13 +204,8 @@ class SceneOfTwoPictures : public MainWindow {
     const float justInside = (static_cast<float>(right - 2) + 0.5f) / static_cast<float>(width);
     return Near(picture.ColourAt(justInside, kBlueOnly[1]), kRed);
   }
-  void AwayFromTheList() {
-    const POINT away = ClientToScreenPoint(window_, kEmptyPanelSpot.x, kEmptyPanelSpot.y);
-    MovePointer(away.x, away.y);
-    Settle();
-  }
-  // A click on ROW's name, the pointer coming from beside the list along the row; then the
-  // pointer goes away from the list.
+  // A click on ROW's name, the pointer coming from beside the list along the row. The pointer
+  // stays there: the list takes a press where the pointer is when the studio gets to it.
   void ClickRow(int row) {
     Settle();
     const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
@@ -218,7 +213,6 @@ class SceneOfTwoPictures : public MainWindow {
     MovePointer(beside.x, beside.y);
     ClickAt(on.x, on.y);
     Settle();
-    AwayFromTheList();
   }
 
   HWND Preview() { return WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_); }
