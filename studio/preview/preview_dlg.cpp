@@ -29,6 +29,11 @@ bool IsButtonPress(UINT message) {
   }
 }
 
+bool IsButtonMessage(UINT message) {
+  return IsButtonPress(message) || message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
+         message == WM_MBUTTONUP || message == WM_XBUTTONUP;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPreviewDlg, CDialogEx)
@@ -237,10 +242,14 @@ void CPreviewDlg::OnLButtonDown(UINT, CPoint point) {
   }
 }
 
-void CPreviewDlg::OnLButtonUp(UINT, CPoint) {
-  // A release after a resize leaves every rectangle idle, also when the release did not come
-  // with a cursor request (none comes while the preview holds the pointer).
-  if (m_active && IsCorner(m_active->State)) SetAllIdle();
+void CPreviewDlg::OnLButtonUp(UINT, CPoint point) {
+  // The release is the drag's last step: it takes the layer to the point where the button
+  // came up, even when no move reported that point (moves may be merged or missed), and a
+  // release after a resize leaves every rectangle idle.
+  if (m_active) {
+    if (IsInsideClient(point)) FollowWithActive(point, WM_LBUTTONUP);
+    if (m_active && IsCorner(m_active->State)) SetAllIdle();
+  }
   EndDrag();
 }
 
@@ -254,24 +263,29 @@ void CPreviewDlg::OnCaptureChanged(CWnd*) {
   m_active = nullptr;
 }
 
-void CPreviewDlg::OnMouseMove(UINT, CPoint) {
-  // While the preview holds the pointer the system may not ask it for a cursor: the drag
-  // follows the moves themselves.
-  if (m_active && ::GetCapture() == m_hWnd) {
-    POINT pointer;
-    if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) {
-      RECT client{};
-      ::GetClientRect(m_hWnd, &client);
-      if (!::PtInRect(&client, pointer)) {
-        m_active->State = RectState::Idle;  // left the preview: the drag freezes, as on leaving
-      } else {
-        FollowWithActive(pointer, WM_MOUSEMOVE);
-      }
+void CPreviewDlg::OnMouseMove(UINT flags, CPoint point) {
+  // The drag follows the point each move carries: by the time a move is handled, the live
+  // pointer may already be elsewhere (a busy window handles its input late).
+  if (m_active) {
+    if ((flags & MK_LBUTTON) == 0) {
+      // The button came up where this window did not see it: the drag ends there.
+      if (IsCorner(m_active->State)) SetAllIdle();
+      EndDrag();
+    } else if (!IsInsideClient(point)) {
+      m_active->State = RectState::Idle;  // left the preview: the drag freezes, as on leaving
+    } else {
+      FollowWithActive(point, WM_MOUSEMOVE);
     }
   }
   if (m_leaveTrackingArmed) return;
   TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
   m_leaveTrackingArmed = ::TrackMouseEvent(&track) != FALSE;
+}
+
+bool CPreviewDlg::IsInsideClient(POINT point) const {
+  RECT client{};
+  ::GetClientRect(m_hWnd, &client);
+  return ::PtInRect(&client, point) != FALSE;
 }
 
 void CPreviewDlg::OnMouseLeave() {
@@ -281,25 +295,21 @@ void CPreviewDlg::OnMouseLeave() {
 }
 
 BOOL CPreviewDlg::OnSetCursor(CWnd*, UINT, UINT message) {
-  POINT pointer;
-  if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) {
-    if (m_active) {
-      FollowWithActive(pointer, message);
-    } else {
-      CursorFeedback(pointer, message);
+  if (m_active) {
+    // The mouse message this request comes with follows it here and moves the layer with its
+    // own point; a request only notices a release that never reached this window.
+    if (!IsButtonMessage(message) && ::GetKeyState(VK_LBUTTON) >= 0) {
+      if (IsCorner(m_active->State)) SetAllIdle();
+      EndDrag();
     }
+    return TRUE;
   }
+  POINT pointer;
+  if (::GetCursorPos(&pointer) && ::ScreenToClient(m_hWnd, &pointer)) CursorFeedback(pointer, message);
   return TRUE;
 }
 
 void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
-  // A release this window never saw (taken by another window, or lost on the way) ends the
-  // drag as the release itself would have: the layer never follows a pointer with no button.
-  if (message != WM_LBUTTONUP && message != WM_LBUTTONDOWN && ::GetKeyState(VK_LBUTTON) >= 0) {
-    if (IsCorner(m_active->State)) SetAllIdle();
-    EndDrag();
-    return;
-  }
   PreviewRect& rect = *m_active;
   const PreviewRect before = rect;
   const bool resizing = IsCorner(rect.State);
@@ -309,7 +319,7 @@ void CPreviewDlg::FollowWithActive(POINT pointer, UINT message) {
     SetAllIdle();
   }
   ClampPreviewRect(rect, m_size);
-  // The same step may arrive as a cursor request and as a move: one update for it.
+  // A step that changes nothing sends nothing.
   if (rect.Left == before.Left && rect.Top == before.Top && rect.Right == before.Right &&
       rect.Bottom == before.Bottom)
     return;

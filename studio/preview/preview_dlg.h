@@ -100,7 +100,9 @@ class CPreviewDlg : public CDialogEx {
   void SetAllIdle();
   // The active rectangle stops following the pointer and the preview lets it go.
   void EndDrag();
+  // One step of the drag to POINTER (client coordinates) for MESSAGE.
   void FollowWithActive(POINT pointer, UINT message);
+  bool IsInsideClient(POINT point) const;
   void CursorFeedback(POINT pointer, UINT message);
   void PublishPlacement(const vexlo::preview::PreviewRect& rect);
   void Post(const vexlo::preview::OutgoingCommand& command);

@@ -1,5 +1,6 @@
 #include "preview_rects.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "layer_stacking.h"
@@ -112,12 +113,11 @@ PickResult PickPreviewRect(PreviewRectList& rects, int x, int y) {
 }
 
 bool FollowPointer(PreviewRect& r, POINT pointer, POINT& lastPointer) {
-  const int x = pointer.x, y = pointer.y;
   switch (r.State) {
     case RectState::Idle:
       return false;
     case RectState::Moving: {
-      const int dx = x - lastPointer.x, dy = y - lastPointer.y;
+      const int dx = pointer.x - lastPointer.x, dy = pointer.y - lastPointer.y;
       r.Left += dx;
       r.Right += dx;
       r.Top += dy;
@@ -125,27 +125,22 @@ bool FollowPointer(PreviewRect& r, POINT pointer, POINT& lastPointer) {
       lastPointer = pointer;
       return true;
     }
-    case RectState::TopLeft:
-      r.Top = y;
-      r.Left = x;
-      break;
-    case RectState::BottomLeft:
-      r.Bottom = y;
-      r.Left = x;
-      break;
-    case RectState::TopRight:
-      r.Top = y;
-      r.Right = x;
-      break;
-    case RectState::BottomRight:
-      r.Bottom = y;
-      r.Right = x;
+    default:
       break;
   }
+  // The dragged corner stops one pixel short of the edges it does not move: a corner pulled
+  // across the rectangle leaves it one pixel wide or high instead of turning it inside out.
+  const bool top = r.State == RectState::TopLeft || r.State == RectState::TopRight;
+  const bool left = r.State == RectState::TopLeft || r.State == RectState::BottomLeft;
+  const int px = static_cast<int>(pointer.x), py = static_cast<int>(pointer.y);
+  const int x = left ? std::min(px, r.Right - 1) : std::max(px, r.Left + 1);
+  const int y = top ? std::min(py, r.Bottom - 1) : std::max(py, r.Top + 1);
+  (left ? r.Left : r.Right) = x;
+  (top ? r.Top : r.Bottom) = y;
   if (!IsKind(r, LayerKind::Text) && r.Aspect > 0.0) {
     const int d = x > r.Left ? x - r.Left : r.Right - x;
-    const int32_t e = TruncateToPixel(static_cast<double>(d) * r.Aspect);
-    if (r.State == RectState::TopLeft || r.State == RectState::TopRight) {
+    const int32_t e = std::max(1, TruncateToPixel(static_cast<double>(d) * r.Aspect));
+    if (top) {
       r.Top = r.Bottom - e;
     } else {
       r.Bottom = r.Top + e;

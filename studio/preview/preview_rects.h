@@ -105,8 +105,9 @@ PickResult PickPreviewRect(PreviewRectList& rects, int x, int y);
 // One step of a drag of the active rectangle to the pointer at POINTER. A moving rectangle
 // shifts by the pointer's motion since LASTPOINTER (which then becomes POINTER); a corner
 // goes to the pointer and, unless the layer is text or its aspect is not positive, the
-// opposite edge keeps the aspect. False for an Idle rectangle (frozen by leaving the
-// preview): it does not change.
+// opposite edge keeps the aspect. A corner never crosses the edges it does not move: the
+// rectangle keeps at least one pixel of width and of height, wherever the pointer goes.
+// False for an Idle rectangle (frozen by leaving the preview): it does not change.
 bool FollowPointer(PreviewRect& rect, POINT pointer, POINT& lastPointer);
 // Keeps RECT inside the preview: left >= 5, right <= W, top >= 0, bottom <= H. Each rule
 // tests the rectangle as the rules before it left it, and computes from the values from

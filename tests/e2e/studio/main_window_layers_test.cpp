@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,8 @@ constexpr POINT kRemoveButton{80, 676};
 // The layer list's rows (topmost layer first), 17 pixels apart: the eye icon at the left.
 constexpr POINT kFirstRowEye{139, 622}, kFirstRowName{212, 622};
 constexpr int kRowPitch = 17;
+// Right of the rows, outside the list's view.
+constexpr int kBesideRows = 345;
 POINT RowEye(int row) { return {kFirstRowEye.x, kFirstRowEye.y + kRowPitch * row}; }
 POINT RowName(int row) { return {kFirstRowName.x, kFirstRowName.y + kRowPitch * row}; }
 
@@ -119,6 +122,8 @@ class SceneOfTwoPictures : public MainWindow {
   static constexpr float kRedOnly[2] = {0.2f, 0.25f};
   static constexpr float kBlueOnly[2] = {0.75f, 0.75f};
   static constexpr float kEmpty[2] = {0.95f, 0.06f};
+  // Below blue, where it comes when it is dragged 100 preview pixels down.
+  static constexpr float kBelowBlue[2] = {0.75f, 0.95f};
 
   void PrepareStart() override {
     ASSERT_TRUE(WriteSolidBitmap(Path(L"red.bmp"), kRed));
@@ -161,6 +166,55 @@ class SceneOfTwoPictures : public MainWindow {
     return std::nullopt;
   }
 
+  // The layer list's drop marker: a red line over the rows' width, drawn above the row a
+  // dragged row would be put before. How many of its pixels show above ROW.
+  static constexpr int kMarkerPixels = 150;
+  int DropMarkerPixelsAbove(int row) {
+    constexpr int kListTop = 614, kMarkerLeft = 140, kMarkerLength = 180;
+    const POINT start = ClientToScreenPoint(window_, kMarkerLeft, kListTop + kRowPitch * row - 1);
+    const std::vector<uint32_t> pixels =
+        ScreenPixels(RECT{start.x, start.y, start.x + kMarkerLength, start.y + 3});
+    return static_cast<int>(std::count(pixels.begin(), pixels.end(), 0xFF0000u));
+  }
+  // Presses on ROW and moves a little along it until the list shows the drop marker there,
+  // i.e. the studio took the press on that row; a press it did not take there is released
+  // and made again, as a user would. The pointer comes from beside the list along the row,
+  // so no other row lies on its way.
+  bool StartRowDrag(int row) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      Settle();
+      const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
+      const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
+      MovePointer(beside.x, beside.y);
+      MovePointer(on.x, on.y);
+      PressLeft();
+      MovePointer(on.x + 30, on.y);
+      if (WaitUntil([&] { return DropMarkerPixelsAbove(row) >= kMarkerPixels; }, 20000)) return true;
+      ReleaseLeft();
+    }
+    return false;
+  }
+
+  // Whether the filter draws its selection frame round blue: its red over blue's right edge.
+  bool FramesBlue() const {
+    const PreviewPicture picture;
+    if (!picture.HasFrames()) return false;
+    const int width = picture.Header().biWidth;
+    const int right = static_cast<int>((kBluePlacement.Left + kBluePlacement.Width) * static_cast<float>(width));
+    const float justInside = (static_cast<float>(right - 2) + 0.5f) / static_cast<float>(width);
+    return Near(picture.ColourAt(justInside, kBlueOnly[1]), kRed);
+  }
+  // A click on ROW's name, the pointer coming from beside the list along the row. The pointer
+  // stays there: the list takes a press where the pointer is when the studio gets to it.
+  void ClickRow(int row) {
+    Settle();
+    const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
+    const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
+    MovePointer(beside.x, beside.y);
+    ClickAt(on.x, on.y);
+    Settle();
+  }
+
   HWND Preview() { return WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_); }
   POINT PreviewPoint(int x, int y) { return ClientToScreenPoint(Preview(), x, y); }
   // A press at (x, y) of the preview, a move to (toX, toY) and the release there.
@@ -200,19 +254,21 @@ TEST_F(SceneOfTwoPictures, TheEyeIconHidesALayerFromThePictureAndShowsItAgain) {
   EXPECT_EQ(saved[1].Visible, 1);
 }
 
-// Off until made reliable: the row drag (press on the second row, move onto the first,
-// release, all by SendInput) moved nothing: the studio saved the old order and the filter
-// kept its stacking. Remove of the selected row worked in one run of two.
-TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTakesTheSelectedLayerOut) {
+// The row drag goes step by step as a user watches it: the drop marker shows on the pressed
+// row once the drag has started there, then on the row the pointer is over, and goes with
+// the release.
+TEST_F(SceneOfTwoPictures, DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTakesTheSelectedLayerOut) {
   ASSERT_TRUE(Shows(kOverlap, kBlue)) << "the profile's layers do not show";
+  ASSERT_LT(DropMarkerPixelsAbove(1), kMarkerPixels) << "a drop marker shows before any drag";
   // Red's row (the second) dragged onto blue's (the first).
-  Settle();
-  const POINT from = ClientToScreenPoint(window_, RowName(1).x, RowName(1).y);
+  ASSERT_TRUE(StartRowDrag(1)) << "the press on the second row started no drag there";
   const POINT to = ClientToScreenPoint(window_, RowName(0).x, RowName(0).y);
-  MovePointer(from.x, from.y);
-  PressLeft();
   MovePointer(to.x, to.y);
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) >= kMarkerPixels; }))
+      << "the drop marker did not come onto the first row";
   ReleaseLeft();
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) < kMarkerPixels; }))
+      << "the release did not end the row drag";
   Settle();
   // The studio's own order: red first (topmost).
   const std::vector<vexlo::ProfileEntry> reordered = SavedScene();
@@ -221,10 +277,18 @@ TEST_F(SceneOfTwoPictures, DISABLED_DraggingTheLowerRowOnTopRestacksTheFilterAnd
   EXPECT_TRUE(Shows(kOverlap, kRed)) << "the filter did not put the dragged layer on top";
   EXPECT_TRUE(Near(At(kBlueOnly), kBlue));
 
-  // Blue is the second row now: selected and removed.
-  Click(RowName(1));
-  Click(kRemoveButton);
-  EXPECT_TRUE(ShowsNothingAt(kBlueOnly)) << "the removed layer still shows";
+  // Blue is the second row now: selected and removed. The filter frames the selected layer;
+  // the dragged row (red) is the selected one until the click.
+  ASSERT_FALSE(FramesBlue()) << "the filter frames a layer the list did not select";
+  ASSERT_TRUE(RepeatUntil([&] { ClickRow(1); }, [&] { return FramesBlue(); }))
+      << "a click on the second row did not select its layer";
+  // Remove takes the selected layer only, so a click the studio did not take is made again.
+  ASSERT_TRUE(RepeatUntil([&] { Click(kRemoveButton); },
+                          [&] {
+                            const auto empty = At(kEmpty), here = At(kBlueOnly);
+                            return empty && here && *empty == *here;
+                          }))
+      << "the removed layer still shows";
   EXPECT_TRUE(Near(At(kOverlap), kRed));
   EXPECT_TRUE(Near(At(kRedOnly), kRed));
   const std::vector<vexlo::ProfileEntry> saved = SavedScene();
@@ -252,10 +316,9 @@ TEST_F(SceneOfTwoPictures, ADragInThePreviewMovesTheLayerInTheFilterAndEndsAtThe
   EXPECT_EQ(InPreviewPixels(*red).left, 59);  // 58.75 rounds up
 }
 
-// Off until made reliable: the corner drag by SendInput did not end at the release; the
-// rectangle went on following the pointer (saved width -154, height 0) and the filter kept
-// the old size.
-TEST_F(SceneOfTwoPictures, DISABLED_ACornerDragResizesKeepingTheShapeAndEndsAtTheRelease) {
+// The press, one jump of the pointer and the release: the release point is where the
+// corner ends, whichever moves the busy studio saw on the way.
+TEST_F(SceneOfTwoPictures, ACornerDragResizesKeepingTheShapeAndEndsAtTheRelease) {
   ASSERT_TRUE(Shows(kBlueOnly, kBlue)) << "the profile's layers do not show";
   // Blue's bottom-right corner (822, 462) pulled to (702, ...): the width loses 120 pixels
   // and the height follows the picture's shape.
@@ -271,9 +334,7 @@ TEST_F(SceneOfTwoPictures, DISABLED_ACornerDragResizesKeepingTheShapeAndEndsAtTh
   EXPECT_TRUE(ShowsNothingAt({0.85f, 0.8f})) << "the filter did not shrink the layer";
 }
 
-// Off until made reliable: a release by SendInput outside the preview did not reach it; the
-// layer followed the pointer back over the preview until it left again.
-TEST_F(SceneOfTwoPictures, DISABLED_ADragReleasedOutsideThePreviewEndsThere) {
+TEST_F(SceneOfTwoPictures, ADragReleasedOutsideThePreviewEndsThere) {
   ASSERT_TRUE(Shows(kBlueOnly, kBlue)) << "the profile's layers do not show";
   Settle();
   // Pressed on blue, moved down and out of the preview, released over the main window.
@@ -282,6 +343,10 @@ TEST_F(SceneOfTwoPictures, DISABLED_ADragReleasedOutsideThePreviewEndsThere) {
   MovePointer(from.x, from.y);
   PressLeft();
   MovePointer(inside.x, inside.y);
+  // As a user does, it goes on once the layer has come down with the pointer: moves that
+  // reach a busy window together are merged into the last one, and a move that lands
+  // outside the preview does not move the layer.
+  ASSERT_TRUE(Shows(kBelowBlue, kBlue)) << "the layer did not follow the pointer down";
   MovePointer(outside.x, outside.y);
   ReleaseLeft();
   Settle();

@@ -42,13 +42,27 @@ void MovePointer(int x, int y) {
   g_pointer = {x, y};
 }
 
+namespace {
+// A button goes down or up where the pointer was last put. The event carries that point:
+// the system's idea of the pointer can lag behind the moves (under Wine, moves that come
+// back through the X server arrive late), and a button event without a point lands
+// wherever that idea is.
+void SendButton(DWORD button) {
+  if (g_pointer.x < 0) {
+    SendMouse(button);
+  } else {
+    SendMouse(button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, g_pointer.x, g_pointer.y);
+  }
+}
+}  // namespace
+
 void PressLeft() {
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
   Sleep(30);
 }
 
 void ReleaseLeft() {
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendButton(MOUSEEVENTF_LEFTUP);
   Sleep(30);
 }
 
@@ -60,10 +74,10 @@ void ClickAt(int x, int y) {
 
 void DoubleClickAt(int x, int y) {
   MovePointer(x, y);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
+  SendButton(MOUSEEVENTF_LEFTDOWN);
+  SendButton(MOUSEEVENTF_LEFTUP);
   Sleep(30);
 }
 

@@ -541,3 +541,34 @@ TEST_F(PreviewWindow, LeavingThePreviewFreezesTheDragUntilTheRelease) {
   PointerAway();
   EXPECT_EQ(Front().Left, 114);
 }
+
+TEST_F(PreviewWindow, ADragFollowsThePointsItsMessagesCarryAndEndsAtTheReleasePoint) {
+  AddSolidImage(L"green.bmp", kGreen, {0.1f, 0.1f, 0.2f, 0.2f});
+  const PreviewRect start = Front();
+  ASSERT_EQ(start.Right, 282);
+  ASSERT_EQ(start.Bottom, 157);
+  // A real press on the bottom-right corner starts a resize.
+  ASSERT_TRUE(MovePointer(OnScreen(start.Right, start.Bottom)));
+  PumpFor(50);
+  ASSERT_TRUE(Button(true));
+  ASSERT_TRUE(PumpUntil([&] { return Front().State == RectState::BottomRight; }, 2000))
+      << "the corner press did not start a resize";
+  // A move handled after the pointer went on: the corner goes where the move happened, not
+  // where the pointer is now.
+  HWND window = preview_->GetSafeHwnd();
+  ASSERT_TRUE(PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(332, 157)));
+  ASSERT_TRUE(PumpUntil([&] { return Front().Right == 332; }, 2000))
+      << "the corner is at " << Front().Right << ", not where the move happened";
+  // The release comes at a point no move reported: it is the corner's last step.
+  ASSERT_TRUE(PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(382, 157)));
+  ASSERT_TRUE(PumpUntil([&] { return preview_->ActiveRect() == nullptr; }, 2000));
+  ASSERT_TRUE(Button(false));
+  PointerAway();
+  EXPECT_EQ(Front().Left, start.Left);
+  EXPECT_EQ(Front().Top, start.Top);
+  EXPECT_EQ(Front().Right, 382);
+  EXPECT_EQ(Front().Bottom - Front().Top, vexlo::preview::TruncateToPixel((382 - start.Left) * start.Aspect));
+  EXPECT_EQ(Front().State, RectState::Idle) << "a release after a resize leaves every rectangle idle";
+  const LayerRect want = PlacementOf(Front());
+  EXPECT_EQ(scene_.front().Image.Placement.Width, want.Width) << "the last step reached the scene";
+}
