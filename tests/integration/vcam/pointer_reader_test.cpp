@@ -6,35 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "pointer_reader.h"
+#include "pointer_window.h"
 
 namespace {
 
 using vcam::PointerReader;
 using vcam::PointerReading;
 
-// A window of this process in front, so that the system has a pointer to report.
-struct PointerWindow {
-  PointerWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = L"PointerReaderWindow";
-    RegisterClassW(&wc);
-    window = CreateWindowW(L"PointerReaderWindow", L"pointer", WS_POPUP | WS_VISIBLE, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                           nullptr, nullptr, wc.hInstance, nullptr);
-    SetForegroundWindow(window);
-    SetCursor(wc.hCursor);
-    Pump();
-  }
-  ~PointerWindow() { DestroyWindow(window); }
-  static void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  HWND window;
-};
+using vexlo::test::PointerWindow;
 
 bool At(const PointerReading& reading, POINT where) {
   return reading.shown && reading.position.x == where.x && reading.position.y == where.y;

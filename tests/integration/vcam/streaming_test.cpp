@@ -18,6 +18,7 @@
 
 #include "layer_records.h"
 #include "named_objects.h"
+#include "pointer_window.h"
 #include "vcam_test_util.h"
 #include "voidrend.h"
 
@@ -179,27 +180,7 @@ struct MarkedPreview {
   PreviewMemory* memory = nullptr;
 };
 
-// A window of this process in front, so that the system has a pointer to report.
-struct PointerWindow {
-  PointerWindow() {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-    wc.lpszClassName = L"VcamPointerWindow";
-    RegisterClassW(&wc);
-    window = CreateWindowW(L"VcamPointerWindow", L"pointer", WS_POPUP | WS_VISIBLE, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                           nullptr, nullptr, wc.hInstance, nullptr);
-    SetForegroundWindow(window);
-    SetCursor(wc.hCursor);
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  ~PointerWindow() { DestroyWindow(window); }
-  HWND window;
-};
+using vexlo::test::PointerWindow;
 
 // The picture the camera must deliver for an empty scene: black, the pointer drawn at its
 // screen position mapped onto the picture.
@@ -353,7 +334,7 @@ TEST(Streaming, StopEndsTheWaitForAFrameThatIsNotYetDue) {
 }
 
 TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture) {
-  PointerWindow pointer;
+  PointerWindow pointer(POINT{GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2});
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
   ComPtr<IAMStreamConfig> config;

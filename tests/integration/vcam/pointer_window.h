@@ -1,0 +1,44 @@
+#pragma once
+// A window of the test's own process in front, covering the screen, so that the system has a
+// pointer to report to the camera.
+
+#include <windows.h>
+
+#include <optional>
+
+namespace vexlo::test {
+
+class PointerWindow {
+ public:
+  // START: where the pointer is put once the window shows; where it is otherwise.
+  explicit PointerWindow(std::optional<POINT> start = std::nullopt) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    wc.lpszClassName = L"VcamPointerWindow";
+    RegisterClassW(&wc);
+    window_ = CreateWindowW(wc.lpszClassName, L"pointer", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr, wc.hInstance, nullptr);
+    SetForegroundWindow(window_);
+    SetCursor(wc.hCursor);
+    if (start) SetCursorPos(start->x, start->y);
+    Pump();
+  }
+  ~PointerWindow() { DestroyWindow(window_); }
+  PointerWindow(const PointerWindow&) = delete;
+  PointerWindow& operator=(const PointerWindow&) = delete;
+
+  HWND Get() const { return window_; }
+
+  // Handles what the window's thread has waiting.
+  static void Pump() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace vexlo::test
