@@ -47,13 +47,7 @@ bool HasAlpha(HCURSOR cursor) {
   BITMAP bitmap{};
   if (!GetObjectW(colour.Get(), sizeof bitmap, &bitmap) || bitmap.bmBitsPixel != 32)
     return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = bitmap.bmWidth;
-  info.bmiHeader.biHeight = -bitmap.bmHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = vexlo::win::DibInfo(bitmap.bmWidth, -bitmap.bmHeight, 32);
   std::vector<uint32_t> pixels(static_cast<size_t>(bitmap.bmWidth) * bitmap.bmHeight);
   const vexlo::win::WindowDc screen(nullptr);
   if (pixels.empty() || !screen.Get() || !GetDIBits(screen.Get(), colour.Get(), 0, bitmap.bmHeight, pixels.data(),

@@ -10,6 +10,19 @@
 
 namespace vexlo::win {
 
+// The header of an uncompressed DIB of WIDTH x HEIGHT at BITCOUNT bits a pixel; a negative
+// HEIGHT makes it top-down.
+inline BITMAPINFO DibInfo(LONG width, LONG height, WORD bitCount) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = bitCount;
+  info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
 // GetDC of a window (null: the screen); released on destruction.
 class WindowDc {
  public:

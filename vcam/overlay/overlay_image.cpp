@@ -8,22 +8,14 @@
 #include <mutex>
 
 #include "drawing_lock.h"
+#include "gdi.h"
 #include "overlay_rules.h"
 
 namespace vcam {
 
 namespace {
 
-BITMAPINFO TopDown32(SIZE size) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = -size.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
+BITMAPINFO TopDown32(SIZE size) { return vexlo::win::DibInfo(size.cx, -size.cy, 32); }
 
 // The picture at its own size on opaque black, as 32-bit top-down rows; empty when it
 // cannot be had.

@@ -32,13 +32,7 @@ constexpr int kStripHeight = 31;
 // A bottom-up 24-bit DIB section in a memory DC.
 struct Dib {
   Dib(int width, int height) : width(width), height(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = vexlo::win::DibInfo(width, height, 24);
     header = info.bmiHeader;
     bits = static_cast<uint8_t*>(surface.CreateDib(info));
   }
