@@ -12,8 +12,6 @@
 namespace {
 
 std::optional<POINT> g_pressPointer;
-UINT g_requestsWithoutMessage = 0;
-std::optional<POINT> g_pointerWithoutMessage;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETCURSOR) {
