@@ -10,18 +10,12 @@ namespace vcam {
 
 namespace {
 
-int RowBytes(int width) { return ((width * 3 + 3) / 4) * 4; }
+int RowBytes(int width) { return static_cast<int>(vexlo::win::DibStride(width, 24)); }
 
 // The cursor's picture as DrawIconEx leaves it on a WIDTH x HEIGHT 24-bit picture filled
 // with FILL: its rows top-down, 3 * WIDTH bytes each. Empty when it could not be drawn.
 std::vector<uint8_t> DrawnOn(HCURSOR cursor, int width, int height, uint8_t fill) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = vexlo::win::DibInfo(width, -height, 24);  // top-down
   vexlo::win::MemoryDc dc;
   auto* bits = static_cast<uint8_t*>(dc.CreateDib(info));
   if (!bits) return {};

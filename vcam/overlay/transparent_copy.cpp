@@ -17,7 +17,7 @@ void KeyedCopy(const PictureView& source, int sourceX, int sourceY, const Canvas
   const int bottom = std::min({height, canvas.height - y, source.height - sourceY});
   if (left >= right || top >= bottom) return;
 
-  const ptrdiff_t canvasStride = ((static_cast<ptrdiff_t>(canvas.width) * 3 + 3) / 4) * 4;
+  const auto canvasStride = static_cast<ptrdiff_t>(vexlo::win::DibStride(canvas.width, 24));
   const uint8_t keyBlue = GetBValue(key), keyGreen = GetGValue(key), keyRed = GetRValue(key);
   const int count = right - left;
   for (int j = top; j < bottom; ++j) {
