@@ -166,6 +166,15 @@ class SceneOfTwoPictures : public MainWindow {
     return std::nullopt;
   }
 
+  // Puts the pointer beside the list on ROW's line, once the studio is idle, so that the way
+  // onto the row crosses no other row; answers the point on the row's name (screen).
+  POINT ApproachRow(int row) {
+    Settle();
+    const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
+    MovePointer(beside.x, beside.y);
+    return ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
+  }
+
   // The layer list's drop marker: a red line over the rows' width, drawn above the row a
   // dragged row would be put before. How many of its pixels show above ROW.
   static constexpr int kMarkerPixels = 150;
@@ -182,10 +191,7 @@ class SceneOfTwoPictures : public MainWindow {
   // so no other row lies on its way.
   bool StartRowDrag(int row) {
     for (int attempt = 0; attempt < 3; ++attempt) {
-      Settle();
-      const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
-      const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
-      MovePointer(beside.x, beside.y);
+      const POINT on = ApproachRow(row);
       MovePointer(on.x, on.y);
       PressLeft();
       MovePointer(on.x + 30, on.y);
@@ -207,10 +213,7 @@ class SceneOfTwoPictures : public MainWindow {
   // A click on ROW's name, the pointer coming from beside the list along the row. The pointer
   // stays there: the list takes a press where the pointer is when the studio gets to it.
   void ClickRow(int row) {
-    Settle();
-    const POINT beside = ClientToScreenPoint(window_, kBesideRows, RowName(row).y);
-    const POINT on = ClientToScreenPoint(window_, RowName(row).x, RowName(row).y);
-    MovePointer(beside.x, beside.y);
+    const POINT on = ApproachRow(row);
     ClickAt(on.x, on.y);
     Settle();
   }
