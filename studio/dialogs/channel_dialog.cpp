@@ -96,11 +96,8 @@ void CChannel::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CChannel::OnInitDialog() {
   CTransparentDlg::OnInitDialog();
-  const CSkinImage* background = Background();
-  const bool loaded = background != nullptr && background->IsLoaded();
   PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent,
-                     loaded ? background->Width() : kChannelBackgroundWidth,
-                     loaded ? background->Height() : kChannelBackgroundHeight);
+                     BackgroundSizeOr(SIZE{kChannelBackgroundWidth, kChannelBackgroundHeight}));
   const std::pair<CImageWnd*, RECT> places[] = {
       {&m_close, kCloseRect},       {&m_title, kTitleRect},     {&m_serverLabel, kServerLabelRect},
       {&m_channelBox, kChannelBoxRect}, {&m_urlLabel, kUrlLabelRect}, {&m_urlHelp, kUrlHelpRect},

@@ -57,10 +57,8 @@ void CAddImageSkin::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAddImageSkin::OnInitDialog() {
   CTransparentDlg::OnInitDialog();
-  const CSkinImage* background = Background();
-  const bool loaded = background != nullptr && background->IsLoaded();
-  PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent, loaded ? background->Width() : kImageBackgroundWidth,
-                     loaded ? background->Height() : kImageBackgroundHeight);
+  PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent,
+                     BackgroundSizeOr(SIZE{kImageBackgroundWidth, kImageBackgroundHeight}));
   const std::pair<CImageWnd*, RECT> places[] = {{&m_close, kCloseRect},
                                                 {&m_ok, kOkRect},
                                                 {&m_cancel, kCancelRect},

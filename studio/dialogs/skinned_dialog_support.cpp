@@ -2,12 +2,12 @@
 
 namespace vexlo::dialogs {
 
-void PlaceSkinnedDialog(CWnd& dialog, CWnd* parent, POINT offset, int width, int height) {
+void PlaceSkinnedDialog(CWnd& dialog, CWnd* parent, POINT offset, SIZE size) {
   ::SetWindowPos(dialog.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   RECT parentRect{0, 0, 0, 0};
   if (parent != nullptr && parent->m_hWnd != nullptr) ::GetWindowRect(parent->m_hWnd, &parentRect);
-  ::SetWindowPos(dialog.m_hWnd, nullptr, parentRect.left + offset.x, parentRect.top + offset.y, width,
-                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+  ::SetWindowPos(dialog.m_hWnd, nullptr, parentRect.left + offset.x, parentRect.top + offset.y, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ShowComposedChild(CImageWnd& control, bool visible) {

@@ -10,9 +10,9 @@
 
 namespace vexlo::dialogs {
 
-// Makes DIALOG topmost, then puts it at the parent window's top-left + OFFSET, WIDTH x
-// HEIGHT (the background picture's size). Without a parent it opens at OFFSET.
-void PlaceSkinnedDialog(CWnd& dialog, CWnd* parent, POINT offset, int width, int height);
+// Makes DIALOG topmost, then puts it at the parent window's top-left + OFFSET, SIZE (the
+// background picture's size). Without a parent it opens at OFFSET.
+void PlaceSkinnedDialog(CWnd& dialog, CWnd* parent, POINT offset, SIZE size);
 
 // Shows or hides a composed child: its visible flag and its window together.
 void ShowComposedChild(CImageWnd& control, bool visible);

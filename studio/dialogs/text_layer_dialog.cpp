@@ -92,10 +92,8 @@ void CAddTexSkintDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CAddTexSkintDlg::OnInitDialog() {
   CTransparentDlg::OnInitDialog();
-  const CSkinImage* background = Background();
-  const bool loaded = background != nullptr && background->IsLoaded();
-  PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent, loaded ? background->Width() : kTextBackgroundWidth,
-                     loaded ? background->Height() : kTextBackgroundHeight);
+  PlaceSkinnedDialog(*this, m_pParentWnd, kOffsetFromParent,
+                     BackgroundSizeOr(SIZE{kTextBackgroundWidth, kTextBackgroundHeight}));
 
   m_sizeBox.SetGeometry(kSizeBox.cx, kSizeBox.cy);
   for (const wchar_t* size : kFontSizeItems) m_sizeBox.AddString(size, static_cast<int>(wcslen(size)) + 1);

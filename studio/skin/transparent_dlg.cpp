@@ -34,6 +34,11 @@ CImageControl* CTransparentDlg::AddWindowlessControl(std::unique_ptr<CImageContr
 
 void CTransparentDlg::SetBackground(UINT imageId) { m_background = LoadSkinImage(imageId); }
 
+SIZE CTransparentDlg::BackgroundSizeOr(SIZE fallback) const {
+  if (m_background == nullptr || !m_background->IsLoaded()) return fallback;
+  return SIZE{m_background->Width(), m_background->Height()};
+}
+
 void CTransparentDlg::DrawOverlay(Gdiplus::Graphics&) {}
 
 bool CTransparentDlg::MakeSurface() {

@@ -48,6 +48,8 @@ class CTransparentDlg : public CDialogEx {
  protected:
   void SetBackground(UINT imageId);
   CSkinImage* Background() const { return m_background.get(); }
+  // The background picture's size, or FALLBACK while no picture is loaded.
+  SIZE BackgroundSizeOr(SIZE fallback) const;
   // What the dialog draws over its children; the base draws nothing.
   virtual void DrawOverlay(Gdiplus::Graphics& graphics);
 

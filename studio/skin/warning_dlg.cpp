@@ -29,11 +29,9 @@ BOOL CWarningDlg::OnInitDialog() {
   RECT parent{0, 0, 0, 0};
   HWND owner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : ::GetWindow(m_hWnd, GW_OWNER);
   if (owner != nullptr) ::GetWindowRect(owner, &parent);
-  const CSkinImage* background = Background();
-  const int width = background != nullptr && background->IsLoaded() ? background->Width() : 298;
-  const int height = background != nullptr && background->IsLoaded() ? background->Height() : 94;
-  ::SetWindowPos(m_hWnd, HWND_TOPMOST, parent.left + kOffsetFromParent.x, parent.top + kOffsetFromParent.y, width,
-                 height, SWP_NOACTIVATE);
+  const SIZE size = BackgroundSizeOr(SIZE{298, 94});
+  ::SetWindowPos(m_hWnd, HWND_TOPMOST, parent.left + kOffsetFromParent.x, parent.top + kOffsetFromParent.y, size.cx,
+                 size.cy, SWP_NOACTIVATE);
   m_blend = CLayeredSurface::PerPixelAlphaBlend();
   m_ok.MoveWindow(&kOkRect);
   m_cancel.MoveWindow(&kCancelRect);

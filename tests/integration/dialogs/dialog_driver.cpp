@@ -185,6 +185,17 @@ void HostedDialog::ClickAt(POINT client) const {
 
 DWORD HostedDialog::Finish(DWORD timeoutMs) { return process_ ? process_->Wait(timeoutMs) : STILL_ACTIVE; }
 
+DWORD HostedDialog::ClickToFinish(int id) {
+  constexpr int kClicks = 3;
+  DWORD code = STILL_ACTIVE;
+  for (int click = 0; click < kClicks && code == STILL_ACTIVE; ++click) {
+    if (click > 0 && !DialogStillOpen()) return Finish();
+    ClickControl(id);
+    code = Finish(click + 1 < kClicks ? 10000 : 30000);
+  }
+  return code;
+}
+
 std::map<std::string, std::wstring> HostedDialog::Results() const {
   std::map<std::string, std::wstring> values;
   const std::string bytes = vexlo::test::ReadFileBytes(out_);

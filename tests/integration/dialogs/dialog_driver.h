@@ -43,6 +43,10 @@ class HostedDialog {
 
   // Waits for the host to end; its exit code (STILL_ACTIVE when it did not end in time).
   DWORD Finish(DWORD timeoutMs = 30000);
+  // Clicks control ID, which closes the dialog, and waits for the host to end; clicks again
+  // (up to three clicks in all) while the dialog stays open, as a user whose click was not
+  // taken would. The host's exit code, as Finish.
+  DWORD ClickToFinish(int id);
   // The result file's values, read after Finish.
   std::map<std::string, std::wstring> Results() const;
 

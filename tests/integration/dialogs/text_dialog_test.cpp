@@ -316,8 +316,8 @@ TEST_F(TextDialog, AChosenColourShowsAtOnceAndIsOfferedNextTime) {
     shown = ChooserColour(chooser);
     vexlo::afxtest::ClickButton(chooser, IDOK);
     ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(chooser); }));
-    host.ClickControl(IDOK);
-    ASSERT_EQ(host.Finish(), static_cast<DWORD>(IDOK));
+    // A click that comes while the chooser hands the activation back can be lost.
+    ASSERT_EQ(host.ClickToFinish(IDOK), static_cast<DWORD>(IDOK));
     const auto commands = receiver.Commands();
     ASSERT_EQ(commands.size(), 1u);
     chosen = RecordOf(commands[0]).Color;
