@@ -69,21 +69,11 @@ HRESULT STDMETHODCALLTYPE CPushPinVcs::Set(REFGUID, DWORD, void*, DWORD, void*, 
 
 HRESULT STDMETHODCALLTYPE CPushPinVcs::Get(REFGUID set, DWORD id, void*, DWORD, void* data,
                                            DWORD size, DWORD* returned) {
-  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (!data && !returned) return E_POINTER;
-  if (returned) *returned = sizeof(GUID);
-  if (!data) return S_OK;
-  if (size < sizeof(GUID)) return E_UNEXPECTED;
-  *static_cast<GUID*>(data) = PIN_CATEGORY_CAPTURE;
-  return S_OK;
+  return GetPinCategoryProperty(set, id, data, size, returned, PIN_CATEGORY_CAPTURE);
 }
 
 HRESULT STDMETHODCALLTYPE CPushPinVcs::QuerySupported(REFGUID set, DWORD id, DWORD* support) {
-  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (support) *support = KSPROPERTY_SUPPORT_GET;
-  return S_OK;
+  return QueryPinCategorySupport(set, id, support);
 }
 
 // --- IAMLatency, IAMPushSource --------------------------------------------------------------

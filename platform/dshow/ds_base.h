@@ -12,6 +12,7 @@
 //   ds_input_pin.h          CBaseInputPin, CRenderedInputPin
 //   ds_enum.h               CEnumPins, CEnumMediaTypes
 //   ds_pos_pass_thru.h      CPosPassThru
+//   ds_pin_category.h       the pin-category property of IKsPropertySet
 //   ds_thread.h             CAMThread
 //   ds_dynamic_output_pin.h CDynamicOutputPin (IPinFlowControl, DynamicReconnect)
 //   ds_dynamic_source.h     CDynamicSource, CDynamicSourceStream (the streaming thread)
@@ -40,6 +41,7 @@
 #include "ds_media_type.h"
 #include "ds_output_pin.h"
 #include "ds_pin.h"
+#include "ds_pin_category.h"
 #include "ds_pos_pass_thru.h"
 #include "ds_registration.h"
 #include "ds_thread.h"

@@ -161,20 +161,11 @@ HRESULT STDMETHODCALLTYPE CTestStream::Set(REFGUID, DWORD, void*, DWORD, void*, 
 
 HRESULT STDMETHODCALLTYPE CTestStream::Get(REFGUID set, DWORD id, void*, DWORD, void* data,
                                            DWORD size, DWORD* returned) {
-  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (returned) *returned = sizeof(GUID);
-  if (!data) return returned ? S_OK : E_POINTER;
-  if (size < sizeof(GUID)) return E_UNEXPECTED;
-  *static_cast<GUID*>(data) = PIN_CATEGORY_CAPTURE;
-  return S_OK;
+  return GetPinCategoryProperty(set, id, data, size, returned, PIN_CATEGORY_CAPTURE);
 }
 
 HRESULT STDMETHODCALLTYPE CTestStream::QuerySupported(REFGUID set, DWORD id, DWORD* support) {
-  if (set != AMPROPSETID_Pin) return E_PROP_SET_UNSUPPORTED;
-  if (id != AMPROPERTY_PIN_CATEGORY) return E_PROP_ID_UNSUPPORTED;
-  if (support) *support = KSPROPERTY_SUPPORT_GET;
-  return S_OK;
+  return QueryPinCategorySupport(set, id, support);
 }
 
 HRESULT STDMETHODCALLTYPE CTestStream::GetCapabilities(DWORD* capabilities) {
