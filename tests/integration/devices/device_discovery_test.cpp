@@ -18,6 +18,7 @@
 #include "camera_devices.h"
 #include "camera_graph.h"
 #include "child_process.h"
+#include "listed_filters.h"
 #include "command_channel.h"
 #include "ds_unknown.h"
 #include "layer_records.h"
@@ -65,36 +66,12 @@ void UnregisterDevice(const CLSID& clsid, const wchar_t* instance) {
     mapper->UnregisterFilter(&CLSID_VideoInputDeviceCategory, instance, clsid);
 }
 
-struct Listed {
-  std::wstring friendlyName;
-  CLSID clsid;
-};
+using Listed = vexlo::test::ListedFilter;
 
 // Every video input device as the enumerator lists it, read independently of the code
 // under test.
 std::vector<Listed> EnumerateVideoInputs() {
-  std::vector<Listed> out;
-  const ComPtr<ICreateDevEnum> devices = CreateDeviceEnumerator();
-  ComPtr<IEnumMoniker> monikers;
-  if (!devices ||
-      devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
-    return out;
-  ComPtr<IMoniker> moniker;
-  while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    ComPtr<IPropertyBag> bag;
-    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-    Listed entry{{}, CLSID_NULL};
-    VARIANT v;
-    VariantInit(&v);
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &v, nullptr)) && v.vt == VT_BSTR)
-      entry.friendlyName = v.bstrVal;
-    VariantClear(&v);
-    if (SUCCEEDED(bag->Read(L"CLSID", &v, nullptr)) && v.vt == VT_BSTR)
-      CLSIDFromString(v.bstrVal, &entry.clsid);
-    VariantClear(&v);
-    out.push_back(entry);
-  }
-  return out;
+  return vexlo::test::ListCategory(CLSID_VideoInputDeviceCategory).value_or(std::vector<Listed>{});
 }
 
 bool Has(const std::vector<std::wstring>& names, const std::wstring& name) {

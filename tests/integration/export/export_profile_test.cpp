@@ -14,6 +14,7 @@
 
 #include "child_process.h"
 #include "encoder_profile_reference.h"
+#include "listed_filters.h"
 #include "export_encoder_profile.h"
 #include "filter_ids.h"
 #include "profile_document.h"
@@ -240,23 +241,10 @@ HRESULT CallExport(HMODULE module, const char* name) {
 
 std::vector<std::wstring> VideoInputDeviceNames() {
   std::vector<std::wstring> names;
-  ComPtr<ICreateDevEnum> devices;
-  if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&devices))))
-    return names;
-  ComPtr<IEnumMoniker> monikers;
-  if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
-    return names;
-  ComPtr<IMoniker> moniker;
-  while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    ComPtr<IPropertyBag> bag;
-    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag)))) continue;
-    VARIANT value;
-    VariantInit(&value);
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &value, nullptr)) && value.vt == VT_BSTR)
-      names.emplace_back(value.bstrVal);
-    VariantClear(&value);
-  }
+  for (const vexlo::test::ListedFilter& entry :
+       vexlo::test::ListCategory(CLSID_VideoInputDeviceCategory).value_or(
+           std::vector<vexlo::test::ListedFilter>{}))
+    if (!entry.friendlyName.empty()) names.push_back(entry.friendlyName);
   return names;
 }
 

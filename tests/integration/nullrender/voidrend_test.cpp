@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "listed_filters.h"
 #include "test_filters.h"
 #include "voidrend.h"
 
@@ -65,35 +66,8 @@ std::wstring ReadString(const std::wstring& subkey, const WCHAR* value) {
 // How many filters named "ZELT_Voidrend" with our CLSID the filter mapper lists at or above
 // a merit.
 int CountInMapper(DWORD merit) {
-  ComPtr<IFilterMapper2> mapper;
-  if (FAILED(CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IFilterMapper2, reinterpret_cast<void**>(mapper.GetAddressOf()))))
-    return -1;
-  ComPtr<IEnumMoniker> monikers;
-  if (FAILED(mapper->EnumMatchingFilters(&monikers, 0, FALSE, merit, FALSE, 0, nullptr, nullptr,
-                                         nullptr, FALSE, FALSE, 0, nullptr, nullptr, nullptr)))
-    return -1;
-  WCHAR wanted[40];
-  StringFromGUID2(CLSID_Voidrend, wanted, 40);
-  int found = 0;
-  ComPtr<IMoniker> moniker;
-  while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    ComPtr<IPropertyBag> bag;
-    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                      reinterpret_cast<void**>(bag.GetAddressOf()))))
-      continue;
-    VARIANT name, clsid;
-    VariantInit(&name);
-    VariantInit(&clsid);
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr)) &&
-        SUCCEEDED(bag->Read(L"CLSID", &clsid, nullptr)) && name.vt == VT_BSTR &&
-        clsid.vt == VT_BSTR && std::wstring(name.bstrVal) == L"ZELT_Voidrend" &&
-        lstrcmpiW(clsid.bstrVal, wanted) == 0)
-      ++found;
-    VariantClear(&name);
-    VariantClear(&clsid);
-  }
-  return found;
+  return vexlo::test::CountListed(vexlo::test::ListMapperMatches(merit), L"ZELT_Voidrend",
+                                  CLSID_Voidrend);
 }
 
 TEST(VoidrendRegistrationTest, RegistersAndUnregistersTheServerAndTheFilter) {

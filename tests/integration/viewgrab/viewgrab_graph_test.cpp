@@ -17,6 +17,7 @@
 #include "child_process.h"
 #include "ds_unknown.h"
 #include "layer_records.h"
+#include "listed_filters.h"
 #include "named_objects.h"
 #include "test_pattern.h"
 
@@ -54,27 +55,13 @@ std::wstring InprocServer(REFCLSID clsid) {
 
 // The test camera through the system device enumerator, as the studio finds webcams.
 ComPtr<IBaseFilter> FindCamera() {
-  ComPtr<ICreateDevEnum> devices;
-  if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_PPV_ARGS(&devices))))
-    return nullptr;
-  ComPtr<IEnumMoniker> monikers;
-  if (devices->CreateClassEnumerator(CLSID_VideoInputDeviceCategory, &monikers, 0) != S_OK)
-    return nullptr;
-  ComPtr<IMoniker> moniker;
-  while (monikers->Next(1, &moniker, nullptr) == S_OK) {
-    ComPtr<IPropertyBag> bag;
-    VARIANT name;
-    VariantInit(&name);
-    if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_PPV_ARGS(&bag))) &&
-        SUCCEEDED(bag->Read(L"FriendlyName", &name, nullptr)) && name.vt == VT_BSTR &&
-        std::wstring(name.bstrVal) == kCameraName) {
-      VariantClear(&name);
-      ComPtr<IBaseFilter> filter;
-      moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&filter));
-      return filter;
-    }
-    VariantClear(&name);
+  for (const vexlo::test::ListedFilter& entry :
+       vexlo::test::ListCategory(CLSID_VideoInputDeviceCategory).value_or(
+           std::vector<vexlo::test::ListedFilter>{})) {
+    if (entry.friendlyName != kCameraName) continue;
+    ComPtr<IBaseFilter> filter;
+    entry.moniker->BindToObject(nullptr, nullptr, IID_PPV_ARGS(&filter));
+    return filter;
   }
   return nullptr;
 }

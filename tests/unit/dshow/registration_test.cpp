@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "listed_filters.h"
 #include "test_filters.h"
 
 namespace {
@@ -32,32 +33,7 @@ std::wstring ReadString(const std::wstring& subkey, const WCHAR* value) {
 
 // How often the category lists a device with this name and class.
 int CountListed(const CLSID& category, const std::wstring& name) {
-  ComPtr<ICreateDevEnum> devices;
-  if (FAILED(CoCreateInstance(CLSID_SystemDeviceEnum, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_ICreateDevEnum, reinterpret_cast<void**>(devices.GetAddressOf()))))
-    return -1;
-  ComPtr<IEnumMoniker> monikers;
-  if (devices->CreateClassEnumerator(category, &monikers, 0) != S_OK) return 0;
-  WCHAR wantedClsid[40];
-  StringFromGUID2(kClsid, wantedClsid, 40);
-  int found = 0;
-  ComPtr<IMoniker> moniker;
-  while (monikers->Next(1, moniker.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    ComPtr<IPropertyBag> bag;
-    if (FAILED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                      reinterpret_cast<void**>(bag.GetAddressOf()))))
-      continue;
-    VARIANT friendly, clsid;
-    VariantInit(&friendly);
-    VariantInit(&clsid);
-    if (SUCCEEDED(bag->Read(L"FriendlyName", &friendly, nullptr)) &&
-        SUCCEEDED(bag->Read(L"CLSID", &clsid, nullptr)) && friendly.vt == VT_BSTR &&
-        clsid.vt == VT_BSTR && name == friendly.bstrVal && lstrcmpiW(wantedClsid, clsid.bstrVal) == 0)
-      ++found;
-    VariantClear(&friendly);
-    VariantClear(&clsid);
-  }
-  return found;
+  return vexlo::test::CountListed(vexlo::test::ListCategory(category), name, kClsid);
 }
 
 const AMOVIESETUP_MEDIATYPE kTypes[] = {{&MEDIATYPE_Video, &GUID_NULL}};
