@@ -86,12 +86,7 @@ void TearDownKeepAliveGraph(KeepAliveGraph& g) {
   if (!g.Exists()) return;
   g.control->Stop();
   if (g.graph && g.virtualCamera) g.graph->RemoveFilter(g.virtualCamera.Get());
-  g.nullRenderer.Reset();
-  g.builder.Reset();
-  g.graph.Reset();
-  g.control.Reset();
-  g.virtualCamera.Reset();
-  g.streamConfig.Reset();
+  ReleaseKeepAliveGraph(g);
 }
 
 void ReleaseKeepAliveGraph(KeepAliveGraph& g) {

@@ -24,18 +24,6 @@ int Fail(int code, const std::wstring& what, HRESULT hr) {
   return code;
 }
 
-// The first pin of a filter with the given direction.
-ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
-  ComPtr<IEnumPins> pins;
-  if (FAILED(filter->EnumPins(pins.GetAddressOf()))) return {};
-  ComPtr<IPin> pin;
-  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
-    PIN_DIRECTION pinDirection;
-    if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction) return pin;
-  }
-  return {};
-}
-
 int Record(const RecorderOptions& options) {
   ComPtr<IBaseFilter> source;
   HRESULT hr = FindVideoInputDevice(options.device, source.GetAddressOf());

@@ -92,6 +92,17 @@ CMediaType MakeRgb24VideoType(LONG width, LONG height, REFERENCE_TIME frameDurat
   return type;
 }
 
+ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction) {
+  ComPtr<IEnumPins> pins;
+  if (!filter || FAILED(filter->EnumPins(pins.GetAddressOf()))) return {};
+  ComPtr<IPin> pin;
+  while (pins->Next(1, pin.ReleaseAndGetAddressOf(), nullptr) == S_OK) {
+    PIN_DIRECTION pinDirection;
+    if (SUCCEEDED(pin->QueryDirection(&pinDirection)) && pinDirection == direction) return pin;
+  }
+  return {};
+}
+
 HRESULT SetCaptureFormat(ICaptureGraphBuilder2* builder, IBaseFilter* source,
                          const AM_MEDIA_TYPE& type) {
   ComPtr<IAMStreamConfig> config;

@@ -36,6 +36,9 @@ CMediaType MakeRgb24VideoType(LONG width, LONG height, REFERENCE_TIME frameDurat
 HRESULT SetCaptureFormat(ICaptureGraphBuilder2* builder, IBaseFilter* source,
                          const AM_MEDIA_TYPE& type);
 
+// The first pin of FILTER with DIRECTION, or null.
+ComPtr<IPin> FirstPin(IBaseFilter* filter, PIN_DIRECTION direction);
+
 // LoadLibrary + DllRegisterServer of a COM server module. The module stays loaded.
 HRESULT RegisterModule(const std::wstring& path);
 
