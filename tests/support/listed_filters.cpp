@@ -62,12 +62,28 @@ std::optional<std::vector<ListedFilter>> ListMapperMatches(DWORD merit) {
   return ReadAll(monikers.Get());
 }
 
+std::wstring ClassKey(const CLSID& clsid) {
+  WCHAR text[40];
+  StringFromGUID2(clsid, text, 40);
+  return std::wstring(L"CLSID\\") + text;
+}
+
+std::wstring ReadClassesRootString(const std::wstring& subkey, const wchar_t* value) {
+  WCHAR data[MAX_PATH * 2] = {};
+  DWORD bytes = sizeof(data);
+  if (RegGetValueW(HKEY_CLASSES_ROOT, subkey.c_str(), value, RRF_RT_REG_SZ, nullptr, data,
+                   &bytes) != ERROR_SUCCESS)
+    return L"<missing>";
+  return data;
+}
+
 int CountListed(const std::optional<std::vector<ListedFilter>>& listed, const std::wstring& name,
                 const CLSID& clsid) {
   if (!listed) return -1;
-  return static_cast<int>(std::count_if(listed->begin(), listed->end(), [&](const ListedFilter& entry) {
+  const auto matches = [&](const ListedFilter& entry) {
     return entry.friendlyName == name && IsEqualCLSID(entry.clsid, clsid);
-  }));
+  };
+  return static_cast<int>(std::count_if(listed->begin(), listed->end(), matches));
 }
 
 }  // namespace vexlo::test

@@ -26,6 +26,12 @@ std::optional<std::vector<ListedFilter>> ListCategory(const CLSID& category);
 // the mapper cannot be made or asked.
 std::optional<std::vector<ListedFilter>> ListMapperMatches(DWORD merit);
 
+// "CLSID\\{...}": the class's key under HKEY_CLASSES_ROOT.
+std::wstring ClassKey(const CLSID& clsid);
+
+// The string VALUE (null: the default value) of HKEY_CLASSES_ROOT\SUBKEY, or "<missing>".
+std::wstring ReadClassesRootString(const std::wstring& subkey, const wchar_t* value);
+
 // How many entries of LISTED carry NAME and CLSID; -1 when nothing could be listed.
 int CountListed(const std::optional<std::vector<ListedFilter>>& listed, const std::wstring& name,
                 const CLSID& clsid);

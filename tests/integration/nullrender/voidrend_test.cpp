@@ -48,20 +48,9 @@ struct Module {
   GetClassObjectFn getClassObject = nullptr;
 };
 
-std::wstring ClassKey() {
-  WCHAR text[40];
-  StringFromGUID2(CLSID_Voidrend, text, 40);
-  return std::wstring(L"CLSID\\") + text;
-}
+using vexlo::test::ReadClassesRootString;
 
-std::wstring ReadString(const std::wstring& subkey, const WCHAR* value) {
-  WCHAR data[MAX_PATH * 2] = {};
-  DWORD bytes = sizeof(data);
-  if (RegGetValueW(HKEY_CLASSES_ROOT, subkey.c_str(), value, RRF_RT_REG_SZ, nullptr, data,
-                   &bytes) != ERROR_SUCCESS)
-    return L"<missing>";
-  return data;
-}
+std::wstring ClassKey() { return vexlo::test::ClassKey(CLSID_Voidrend); }
 
 // How many filters named "ZELT_Voidrend" with our CLSID the filter mapper lists at or above
 // a merit.
@@ -75,16 +64,16 @@ TEST(VoidrendRegistrationTest, RegistersAndUnregistersTheServerAndTheFilter) {
   ASSERT_TRUE(module.Complete());
   for (int round = 0; round < 2; ++round) {  // registering again rewrites the same entries
     ASSERT_EQ(module.registerServer(), S_OK);
-    EXPECT_EQ(ReadString(ClassKey(), nullptr), L"Voidrend");
-    EXPECT_EQ(lstrcmpiW(ReadString(ClassKey() + L"\\InprocServer32", nullptr).c_str(),
+    EXPECT_EQ(ReadClassesRootString(ClassKey(), nullptr), L"Voidrend");
+    EXPECT_EQ(lstrcmpiW(ReadClassesRootString(ClassKey() + L"\\InprocServer32", nullptr).c_str(),
                         module.Path().c_str()),
               0);
-    EXPECT_EQ(ReadString(ClassKey() + L"\\InprocServer32", L"ThreadingModel"), L"Both");
+    EXPECT_EQ(ReadClassesRootString(ClassKey() + L"\\InprocServer32", L"ThreadingModel"), L"Both");
     EXPECT_EQ(CountInMapper(MERIT_DO_NOT_USE), 1);
     EXPECT_EQ(CountInMapper(MERIT_DO_NOT_USE + 1), 0);  // never picked automatically
   }
   ASSERT_EQ(module.unregisterServer(), S_OK);
-  EXPECT_EQ(ReadString(ClassKey(), nullptr), L"<missing>");
+  EXPECT_EQ(ReadClassesRootString(ClassKey(), nullptr), L"<missing>");
   EXPECT_EQ(CountInMapper(MERIT_DO_NOT_USE), 0);
   EXPECT_EQ(module.unregisterServer(), S_OK);  // nothing left to remove is no error
 }

@@ -15,21 +15,9 @@ const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
 // {3E8D2B71-5A9C-4C1E-B7F4-2A6D9C0E5B01}: a class of this test only.
 const CLSID kClsid = {0x3e8d2b71, 0x5a9c, 0x4c1e, {0xb7, 0xf4, 0x2a, 0x6d, 0x9c, 0x0e, 0x5b, 0x01}};
 
-std::wstring ClassKey() {
-  WCHAR text[40];
-  StringFromGUID2(kClsid, text, 40);
-  return std::wstring(L"CLSID\\") + text;
-}
+using vexlo::test::ReadClassesRootString;
 
-// A string value of HKCR\subkey, or nullopt-like "<missing>".
-std::wstring ReadString(const std::wstring& subkey, const WCHAR* value) {
-  WCHAR data[MAX_PATH * 2] = {};
-  DWORD bytes = sizeof(data);
-  if (RegGetValueW(HKEY_CLASSES_ROOT, subkey.c_str(), value, RRF_RT_REG_SZ, nullptr, data,
-                   &bytes) != ERROR_SUCCESS)
-    return L"<missing>";
-  return data;
-}
+std::wstring ClassKey() { return vexlo::test::ClassKey(kClsid); }
 
 // How often the category lists a device with this name and class.
 int CountListed(const CLSID& category, const std::wstring& name) {
@@ -46,12 +34,12 @@ TEST(RegistrationTest, ServerKeysAreWrittenAgainAndRemoved) {
   EXPECT_NE(std::wstring(path).find(L"dshow_registration_test.exe"), std::wstring::npos);
   for (int round = 0; round < 2; ++round) {
     ASSERT_EQ(DsRegisterServer(kClsid, L"Vexlo Test Server", path), S_OK);
-    EXPECT_EQ(ReadString(ClassKey(), nullptr), L"Vexlo Test Server");
-    EXPECT_EQ(ReadString(ClassKey() + L"\\InprocServer32", nullptr), path);
-    EXPECT_EQ(ReadString(ClassKey() + L"\\InprocServer32", L"ThreadingModel"), L"Both");
+    EXPECT_EQ(ReadClassesRootString(ClassKey(), nullptr), L"Vexlo Test Server");
+    EXPECT_EQ(ReadClassesRootString(ClassKey() + L"\\InprocServer32", nullptr), path);
+    EXPECT_EQ(ReadClassesRootString(ClassKey() + L"\\InprocServer32", L"ThreadingModel"), L"Both");
   }
   ASSERT_EQ(DsUnregisterServer(kClsid), S_OK);
-  EXPECT_EQ(ReadString(ClassKey(), nullptr), L"<missing>");
+  EXPECT_EQ(ReadClassesRootString(ClassKey(), nullptr), L"<missing>");
   EXPECT_EQ(DsUnregisterServer(kClsid), S_OK);  // already gone
 }
 
