@@ -384,6 +384,12 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
   return true;
 }
 
+void Composer::WarmUp() {
+  const std::lock_guard<std::mutex> lock(m_frameLock);
+  if (!m_parts || !m_parts->canvas.bits) return;
+  ComposeFrame(*m_parts);
+}
+
 void Composer::ComposeFrame(Parts& parts) {
   Canvas& canvas = parts.canvas;
   // The clearing brush is black and the canvas a 24-bit DIB section: clearing it is zeroing

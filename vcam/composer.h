@@ -75,6 +75,11 @@ class Composer {
   // contents). True when copied.
   bool ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader);
 
+  // Composes one frame into the canvas and delivers it nowhere: what a frame makes once
+  // (scaled copies, capture bitmaps, the canvas's pages) is made before the stream's first
+  // frame is timed. The next frame clears it.
+  void WarmUp();
+
   // Writes the preview block: the header, then the picture when it fits.
   void WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture, uint32_t bytes);
 
