@@ -13,9 +13,6 @@ namespace {
 std::atomic<long> g_byRenderer{0};
 std::atomic<long> g_whileDrawing{0};
 
-// How long the renderer's end waits for a strip being rendered.
-constexpr DWORD kStopBoundMs = 5000;
-
 // A 1 x 1 picture like the canvas (a 24-bit DIB on a memory DC): the text is measured on
 // such a context, as it is drawn.
 bool MakeMeasuringDc(vexlo::win::MemoryDc& dc) {
@@ -102,7 +99,8 @@ TextStripRenderer::~TextStripRenderer() {
     m_jobs.clear();
   }
   m_wake.notify_all();
-  if (m_thread) WaitForSingleObject(m_thread.Get(), kStopBoundMs);
+  // A strip being rendered is finished first: the thread uses this object until it ends.
+  if (m_thread) WaitForSingleObject(m_thread.Get(), INFINITE);
 }
 
 void TextStripRenderer::SetPictureSize(int32_t width, int32_t height) {
