@@ -384,10 +384,25 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
   return true;
 }
 
-void Composer::WarmUp() {
+void Composer::WarmUp(const BITMAPINFOHEADER& previewHeader) {
   const std::lock_guard<std::mutex> lock(m_frameLock);
   if (!m_parts || !m_parts->canvas.bits) return;
+  Canvas& canvas = m_parts->canvas;
   ComposeFrame(*m_parts);
+  PreviewMemory* preview = Preview();
+  const uint32_t previewBytes =
+      PreviewPictureBytes(canvas.imageSize, static_cast<uint32_t>(kPreviewPixelBytes));
+  Parts::PreviewWritten& written = m_parts->previewWritten;
+  written.valid = false;
+  if (!preview || canvas.imageSize != previewHeader.biSizeImage) return;
+  preview->Header = previewHeader;
+  // The whole picture, so that the preview holds exactly it, black outside what it drew.
+  if (previewBytes) std::memcpy(preview->Pixels, canvas.bits, previewBytes);
+  written.valid = true;
+  written.header = previewHeader;
+  written.bytes = previewBytes;
+  written.drawn = ByteRange{canvas.dirtyFrom, canvas.dirtyTo};
+  written.framesSinceWholeWrite = 0;
 }
 
 void Composer::ComposeFrame(Parts& parts) {
