@@ -161,7 +161,6 @@ struct Composer::Parts {
   // What this process's last frame left in the preview block (under m_frameLock).
   struct PreviewWritten {
     bool valid = false;  // the last frame wrote its picture there
-    BITMAPINFOHEADER header{};
     uint32_t bytes = 0;
     ByteRange drawn;     // outside it that picture was black
     uint32_t framesSinceWholeWrite = 0;
@@ -352,13 +351,13 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
   Parts::PreviewWritten& written = m_parts->previewWritten;
   // The preview block's black need not be written again when it is known to hold this
   // process's previous picture: only what that picture drew is cleared.
-  const bool partWrite =
-      preview && PreviewStillOurs(written.valid,
-                                  written.bytes == previewBytes &&
-                                      std::memcmp(&preview->Header, &previewHeader,
-                                                  sizeof previewHeader) == 0,
-                                  OtherHoldersMayExist(m_parts->holders.As<vexlo::CameraHolderTable>()),
-                                  written.framesSinceWholeWrite);
+  const bool sameFormat =
+      preview && written.bytes == previewBytes &&
+      std::memcmp(&preview->Header, &previewHeader, sizeof previewHeader) == 0;
+  const bool othersMayWrite =
+      OtherHoldersMayExist(m_parts->holders.As<vexlo::CameraHolderTable>());
+  const bool partWrite = preview && PreviewStillOurs(written.valid, sameFormat, othersMayWrite,
+                                                     written.framesSinceWholeWrite);
   if (preview) preview->Header = previewHeader;
   const ByteRange drawn{canvas.dirtyFrom, canvas.dirtyTo};
   const CopyTargets both{target, preview ? preview->Pixels : nullptr, previewBytes};
@@ -376,7 +375,6 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
     ZeroOut(previewOnly, clears.above.from, clears.above.to);
   }
   written.valid = preview != nullptr;
-  written.header = previewHeader;
   written.bytes = previewBytes;
   written.drawn = drawn;
   written.framesSinceWholeWrite = partWrite ? written.framesSinceWholeWrite + 1 : 0;
@@ -399,7 +397,6 @@ void Composer::WarmUp(const BITMAPINFOHEADER& previewHeader) {
   // The whole picture, so that the preview holds exactly it, black outside what it drew.
   if (previewBytes) std::memcpy(preview->Pixels, canvas.bits, previewBytes);
   written.valid = true;
-  written.header = previewHeader;
   written.bytes = previewBytes;
   written.drawn = ByteRange{canvas.dirtyFrom, canvas.dirtyTo};
   written.framesSinceWholeWrite = 0;
