@@ -75,6 +75,12 @@ class Composer {
   // contents). True when copied.
   bool ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader);
 
+  // Composes one frame into the canvas and writes it to the preview block only (with
+  // previewHeader): what a frame makes once (scaled copies, capture bitmaps, the first touch
+  // of the canvas's and the preview's pages) is made before the stream's first frame is
+  // timed. The next frame clears the canvas.
+  void WarmUp(const BITMAPINFOHEADER& previewHeader);
+
   // Writes the preview block: the header, then the picture when it fits.
   void WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture, uint32_t bytes);
 

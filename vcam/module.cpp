@@ -11,6 +11,7 @@
 #include "host_detection.h"
 #include "push_source.h"
 #include "registration.h"
+#include "text_strip.h"
 
 namespace {
 
@@ -63,4 +64,13 @@ extern "C" __declspec(dllexport) LONG WINAPI VcsTestSceneSnapshot(int32_t* buffe
       reinterpret_cast<vcam::SceneRow*>(buffer + 1), rows, timeoutMs, &shown);
   if (count >= 0) buffer[0] = shown ? 1 : 0;
   return count;
+}
+
+// For tests only: how many text strips this process has rendered on the strip renderer's
+// thread (BYRENDERER) and while drawing a frame (WHILEDRAWING). Either pointer may be null.
+extern "C" __declspec(dllexport) void WINAPI VcsTestTextStrips(LONG* byRenderer,
+                                                               LONG* whileDrawing) {
+  const vcam::TextStripCounts counts = vcam::CountTextStrips();
+  if (byRenderer) *byRenderer = counts.byRenderer;
+  if (whileDrawing) *whileDrawing = counts.whileDrawing;
 }

@@ -28,6 +28,10 @@ HRESULT CPushPinVcs::OnThreadStartPlay() {
                             OutSlot(ReferenceClock.ReleaseAndGetAddressOf()));
     }
   }
+  // The first frame's one-time work (a layer's scaled copy or capture bitmap, the first
+  // touch of the canvas and the preview) would make it late enough to skip the next ones:
+  // done before the loop takes its start time.
+  Composer::Instance().WarmUp(CurrentFormat().header);
   if (m_timing) StartThreadCpu(*m_timing);
   m_pacingClock = PacingClock(ReferenceClock.Get());
   m_loopStart = m_pacingClock.Read();

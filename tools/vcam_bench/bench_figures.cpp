@@ -46,7 +46,8 @@ SceneKinds KindsOf(BenchScene scene) {
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error) {
   std::map<std::wstring, std::wstring> values;
-  if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register", L"scene"},
+  if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register", L"scene",
+                     L"layers"},
                     &values, error))
     return false;
   BenchOptions parsed;
@@ -70,6 +71,12 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
         return false;
       }
       parsed.registerModules = value == L"on";
+    } else if (name == L"layers") {
+      if (value != L"placed" && value != L"full") {
+        *error = L"--layers must be placed or full";
+        return false;
+      }
+      parsed.fullScreenLayers = value == L"full";
     } else if (name == L"scene") {
       const SceneEntry* found = nullptr;
       for (const SceneEntry& entry : kScenes)
@@ -122,6 +129,13 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
   f.frames = static_cast<long>(records.size());
   f.deliveredPerSecond = ArrivalRate(records, counterFrequency);
   f.skipped = AnalyseStamps(records, frameDuration).skipped;
+  if (fillFrequency > 0) {
+    const double msPerTick = 1000.0 / static_cast<double>(fillFrequency);
+    const double twoFramesMs = 2.0 * static_cast<double>(frameDuration) / 10000.0;
+    if (!fillTicks.empty()) f.firstFillMs = static_cast<double>(fillTicks.front()) * msPerTick;
+    for (int64_t t : fillTicks)
+      if (static_cast<double>(t) * msPerTick > twoFramesMs) ++f.fillsOverTwoFrames;
+  }
 
   std::vector<double> lateness, intervals;
   const FrameRecord* first = nullptr;
@@ -199,7 +213,7 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
       text, sizeof text,
       "build                       %s\n"
       "scene                       %s\n"
-      "format                      %dx%d RGB24 at %d fps, %.1f s\n"
+      "format                      %dx%d RGB24 at %d fps, %.1f s%s\n"
       "frames delivered            %ld\n"
       "frames delivered per second %.3f\n"
       "frames skipped (time gaps)  %ld\n"
@@ -207,7 +221,8 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
       "arrival - start time (ms)   min %.3f  median %.3f  p99 %.3f  max %.3f\n"
       "arrival interval error (ms) median %.3f  p99 %.3f  max %.3f\n",
       BuildFlavour(), SceneName(o.scene), o.width, o.height, o.framesPerSecond,
-      static_cast<double>(o.durationMs) / 1000.0, f.frames,
+      static_cast<double>(o.durationMs) / 1000.0,
+      o.fullScreenLayers ? ", every layer over the whole picture" : "", f.frames,
       f.deliveredPerSecond, f.skipped, f.offGrid, f.lateness.minimum, f.lateness.median,
       f.lateness.p99, f.lateness.maximum, f.intervalError.median, f.intervalError.p99,
       f.intervalError.maximum);
@@ -217,10 +232,12 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
              "lost)\n"
              "ComposeInto per frame (ms)  median %.3f  p99 %.3f  max %.3f  (compose, copies "
              "into the sample and the preview)\n"
+             "first FillBuffer (ms)       %.3f\n"
+             "FillBuffer over 2 periods   %ld frames\n"
              "sustainable unpaced fps     %.1f  (1000 / ComposeInto median)\n",
              f.fillMs.median, f.fillMs.p99, f.fillMs.maximum, f.fillMs.count, f.fillLost,
-             f.composeMs.median, f.composeMs.p99, f.composeMs.maximum,
-             SustainableRate(f.composeMs));
+             f.composeMs.median, f.composeMs.p99, f.composeMs.maximum, f.firstFillMs,
+             f.fillsOverTwoFrames, SustainableRate(f.composeMs));
     n = static_cast<int>(strlen(text));
     if (f.frameCopyMs.median > 0) {
       const double copy = f.frameCopyMs.median;

@@ -34,6 +34,7 @@ struct BenchOptions {
   bool registerModules = false;  // DllRegisterServer of the .ax modules beside the program first
   BenchScene scene = BenchScene::Empty;
   bool everyScene = false;  // --scene all: each kind alone, then the standard scene
+  bool fullScreenLayers = false;  // --layers full: every layer placed over the whole picture
 };
 
 // The scenes of --scene all, in the order they run.
@@ -43,7 +44,7 @@ inline constexpr BenchScene kEveryScene[] = {BenchScene::Empty,   BenchScene::Sc
                                              BenchScene::Standard};
 
 // --device NAME --size WxH --fps N --seconds S (at least 1) --register on|off
-// --scene empty|standard|screen|image|marquee|text|camera|all
+// --scene empty|standard|screen|image|marquee|text|camera|all --layers placed|full
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error);
 
@@ -66,6 +67,8 @@ struct BenchFigures {
   Distribution lateness;        // ms: arrival at the renderer (stream time) - sample start
   Distribution intervalError;   // ms: |arrival interval - frame duration|
   Distribution fillMs;          // FillBuffer per frame, from the timing ring
+  double firstFillMs = 0;       // the first frame's FillBuffer
+  long fillsOverTwoFrames = 0;  // FillBuffers longer than two frame periods (each forces a skip)
   Distribution composeMs;       // its ComposeInto part (compose, copies into the sample and the preview)
   long fillLost = 0;            // ring entries overwritten before they were read
   Distribution frameCopyMs;     // memcpy of one frame of the format, measured in this run

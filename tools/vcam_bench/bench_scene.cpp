@@ -12,6 +12,7 @@ namespace vexlo::tools {
 namespace {
 
 constexpr wchar_t kTestCameraName[] = L"Vexlo Test Camera";
+constexpr LayerRect kWholePicture{0.0f, 0.0f, 1.0f, 1.0f};
 
 // The pixel-exact screen layer: the top-left 960 x 540 of a 1920 x 1080 screen, placed at the
 // top left of the 1920 x 1080 picture at the same size.
@@ -95,7 +96,7 @@ bool BenchSceneSender::WaitForReceiver() {
   }
 }
 
-bool BenchSceneSender::Send(BenchScene scene, std::wstring* problem) {
+bool BenchSceneSender::Send(BenchScene scene, bool fullScreen, std::wstring* problem) {
   if (!sender_.IsOpen() || !WaitForReceiver()) {
     *problem = L"the camera's command worker is not listening";
     return false;
@@ -113,21 +114,31 @@ bool BenchSceneSender::Send(BenchScene scene, std::wstring* problem) {
       *problem = L"AddScreen: " + StatusText(status);
       return false;
     }
+    if (fullScreen) {
+      // Moved off the size it was added at: drawn through the stretching path.
+      screen.Id = id;
+      screen.Placement = kWholePicture;
+      if ((status = sender_.Send(LayerCommand::UpdateScreen, screen)) != SendStatus::Sent) {
+        *problem = L"UpdateScreen: " + StatusText(status);
+        return false;
+      }
+    }
   }
-  if (kinds.image && !AddImage(problem)) return false;
+  if (kinds.image && !AddImage(fullScreen, problem)) return false;
   for (bool marquee : {true, false}) {
     if (!(marquee ? kinds.marquee : kinds.text)) continue;
     TextLayerInfo text = TextRecord(marquee);
+    if (fullScreen) text.Placement = kWholePicture;
     if ((status = sender_.SendAdd(LayerCommand::AddText, text, &id)) != SendStatus::Sent) {
       *problem = L"AddText: " + StatusText(status);
       return false;
     }
   }
-  return !kinds.camera || AddCamera(problem);
+  return !kinds.camera || AddCamera(fullScreen, problem);
 }
 
 // Added at one size and then resized, so that it is drawn through the scaled copy.
-bool BenchSceneSender::AddImage(std::wstring* problem) {
+bool BenchSceneSender::AddImage(bool fullScreen, std::wstring* problem) {
   wchar_t folder[MAX_PATH] = {};
   if (!GetTempPathW(MAX_PATH, folder)) {
     *problem = L"no temporary folder";
@@ -146,7 +157,7 @@ bool BenchSceneSender::AddImage(std::wstring* problem) {
   SendStatus status = sender_.SendAdd(LayerCommand::AddImage, image, &id);
   if (status == SendStatus::Sent) {
     image.Id = id;
-    image.Placement = {0.52f, 0.02f, 0.45f, 0.45f};
+    image.Placement = fullScreen ? kWholePicture : LayerRect{0.52f, 0.02f, 0.45f, 0.45f};
     status = sender_.Send(LayerCommand::UpdateImage, image);
   }
   if (status != SendStatus::Sent) {
@@ -158,7 +169,7 @@ bool BenchSceneSender::AddImage(std::wstring* problem) {
 
 // As the studio does it: the camera graph runs the device into the capture filter, then the
 // camera block is made active with its placement and AddCamera sent with a copy of it.
-bool BenchSceneSender::AddCamera(std::wstring* problem) {
+bool BenchSceneSender::AddCamera(bool fullScreen, std::wstring* problem) {
   const std::vector<std::wstring> cameras =
       devices::ListCameras(devices::CreateDeviceEnumerator().Get());
   size_t n = 0;
@@ -173,7 +184,7 @@ bool BenchSceneSender::AddCamera(std::wstring* problem) {
     *problem = L"cannot map the camera block";
     return false;
   }
-  block->Placement = {0.55f, 0.5f, 0.4f, 0.4f};
+  block->Placement = fullScreen ? kWholePicture : LayerRect{0.55f, 0.5f, 0.4f, 0.4f};
   const auto choice = cameraGraph_.Choose(n, cameras, block, sender_);
   if (!choice || !choice->sourceConnected || choice->status != SendStatus::Sent) {
     *problem = L"camera layer: " +

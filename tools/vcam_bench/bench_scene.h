@@ -23,12 +23,13 @@ class BenchSceneSender {
 
   // Clears the camera's scene and adds the layers of SCENE. The camera must exist in this
   // process (its command worker answers the adds). False with a message when a step failed.
-  bool Send(BenchScene scene, std::wstring* problem);
+  // FULLSCREEN places every layer over the whole picture (the screen region stretched).
+  bool Send(BenchScene scene, bool fullScreen, std::wstring* problem);
 
  private:
   bool WaitForReceiver();
-  bool AddImage(std::wstring* problem);
-  bool AddCamera(std::wstring* problem);
+  bool AddImage(bool fullScreen, std::wstring* problem);
+  bool AddCamera(bool fullScreen, std::wstring* problem);
 
   CommandSender sender_;
   devices::CameraGraph cameraGraph_;

@@ -152,7 +152,7 @@ int Bench(const BenchOptions& options, BenchFigures* result) {
     return Fail(L"no video input device \"" + options.device + L"\"", hr);
   BenchSceneSender scene;
   std::wstring problem;
-  if (!scene.Send(options.scene, &problem)) return Fail(L"scene not set up: " + problem, E_FAIL);
+  if (!scene.Send(options.scene, options.fullScreenLayers, &problem)) return Fail(L"scene not set up: " + problem, E_FAIL);
   if (FAILED(hr = CreateNullRenderer(renderer.GetAddressOf())))
     return Fail(L"cannot create the null renderer", hr);
   const REFERENCE_TIME frameDuration = FrameDurationForRate(options.framesPerSecond);
@@ -225,6 +225,7 @@ int wmain() {
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
              L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n"
+             L"          [--layers placed|full]\n"
              L"Prints, per scene: delivered frames per second and skipped frames; FillBuffer\n"
              L"and ComposeInto per frame in ms and in frame copies (a memcpy of one frame,\n"
              L"timed in the same run); the share of one core used by the whole process and\n"

@@ -1,6 +1,13 @@
 #pragma once
 // A text layer: plain text or a marquee, rendered once into a strip of repeated copies and
 // laid over the picture with a colour-keyed copy every frame.
+//
+// With a renderer (the composer's layers) the strip is rendered on the renderer's thread:
+// asked for when the layer is made or its look changes, and when frames come at a size the
+// strip was not made for. A frame draws the layer from the newest strip made for its size;
+// until the first one is ready the layer shows nothing, and after a change of text, face,
+// size or colour it shows its previous strip until the new one is ready. Without a
+// renderer the layer renders its strip itself, at the first frame after a change.
 
 #include <windows.h>
 
@@ -10,13 +17,15 @@
 #include "gdi.h"
 #include "overlay_gdi.h"
 #include "scene_layer.h"
+#include "text_strip.h"
 #include "transparent_copy.h"
 
 namespace vcam {
 
 class CTextLayer : public LayerContent {
  public:
-  explicit CTextLayer(const TextLayerInfo& record);
+  // RENDERER (may be null) must outlive the layer.
+  explicit CTextLayer(const TextLayerInfo& record, TextStripRenderer* renderer = nullptr);
   ~CTextLayer() override;
   CTextLayer(const CTextLayer&) = delete;
   CTextLayer& operator=(const CTextLayer&) = delete;
@@ -25,18 +34,26 @@ class CTextLayer : public LayerContent {
   void UpdateText(const TextLayerInfo& record) override;
 
   // State a test can look at.
-  float TextWidth() const { return m_textWidth; }
-  float TextHeight() const { return m_textHeight; }
+  float TextWidth() const { return m_strip ? m_strip->textWidth : 0.0f; }
+  float TextHeight() const { return m_strip ? m_strip->textHeight : 0.0f; }
   float ScrollPosition() const { return m_scroll; }
-  HDC StripDc() const { return m_strip.Dc(); }
-  const BYTE* StripBits() const { return m_stripBits; }
-  SIZE StripSize() const { return SIZE{m_stripHeader.biWidth, m_stripHeader.biHeight}; }
+  HDC StripDc() const { return m_strip ? m_strip->dc.Dc() : nullptr; }
+  const BYTE* StripBits() const { return m_strip ? m_strip->bits : nullptr; }
+  SIZE StripSize() const {
+    return m_strip ? SIZE{m_strip->header.biWidth, m_strip->header.biHeight} : SIZE{0, 0};
+  }
 
  private:
   void TakeFlagsAndPlacement(const TextLayerInfo& record);
-  // Measures the text and renders the strip for the context's picture size. Leaves no
-  // strip for a text without width.
-  void MakeStrip(const LayerDrawContext& context);
+  // The look the next strip is rendered from.
+  TextLook Look() const;
+  // Has the renderer render the current look at width x height; false without one.
+  bool RequestStrip(int32_t width, int32_t height);
+  // Makes the strip the frame draws from for the context's picture size: the renderer's
+  // newest, else (without a renderer) one rendered here.
+  void BringStripUpToDate(const LayerDrawContext& context);
+  // Puts STRIP in use; the scroll position starts again at the placement's left.
+  void UseStrip(std::shared_ptr<TextStrip> strip);
   void ReleaseStrip();
   void DrawPlain(const LayerDrawContext& context, COLORREF key);
   void DrawMarquee(const LayerDrawContext& context, COLORREF key);
@@ -52,23 +69,26 @@ class CTextLayer : public LayerContent {
   int32_t m_length = 0;
   LayerRect m_placement{};
   float m_scroll = 0.0f;
-  std::unique_ptr<Gdiplus::Font> m_font;
-  std::unique_ptr<Gdiplus::Brush> m_brush;
-  std::unique_ptr<Gdiplus::StringFormat> m_format;
+  wchar_t m_face[41] = {};
+  int32_t m_fontSize = 0;
+  COLORREF m_colour = 0;
   wchar_t m_faceCache[40] = {};
   int32_t m_sizeCache = 0;
   COLORREF m_colourCache = 0;
 
-  vexlo::win::MemoryDc m_strip;
-  BITMAPINFOHEADER m_stripHeader{};
-  BYTE* m_stripBits = nullptr;
-  float m_textWidth = 0.0f;
-  float m_textHeight = 0.0f;
-  // The picture size the strip (or the finding that there is nothing to draw) was made for.
-  bool m_stripDone = false;
+  TextStripRenderer* const m_renderer;
+  // Counts the changes of the look: a strip is of the version it was asked for with.
+  uint64_t m_lookVersion = 1;
+  const std::shared_ptr<StripMailbox> m_mailbox = std::make_shared<StripMailbox>();
+  // The strip frames draw from (or the finding that there is nothing to draw), with the
+  // look version it shows.
+  std::shared_ptr<TextStrip> m_strip;
+  uint64_t m_stripVersion = 0;
   TransparentCopier m_copier;  // its bitmaps go with the strip
-  int32_t m_stripForWidth = 0;
-  int32_t m_stripForHeight = 0;
 };
+
+// A text layer whose strips RENDERER renders (null: the layer renders them itself).
+std::unique_ptr<LayerContent> MakeTextLayer(const TextLayerInfo& record,
+                                            TextStripRenderer* renderer);
 
 }  // namespace vcam

@@ -330,3 +330,97 @@ TEST(TextLayer, UpdateRemakesTheStripOnlyWhenTextFaceSizeOrColourChange) {
 
 }  // namespace
 }  // namespace vcam
+
+namespace vcam {
+namespace {
+
+// Draws LAYER into CANVAS, frame after frame, until the text shows (a strip came from the
+// renderer); at most twenty seconds. The frames drawn.
+int DrawUntilStripShows(CTextLayer& layer, TestCanvas& canvas, COLORREF background) {
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  int frames = 0;
+  while (GetTickCount64() < deadline) {
+    canvas.Fill(background);
+    layer.Draw(canvas.Context(), false);
+    ++frames;
+    if (layer.StripBits() && canvas.CountOtherThan(background, RECT{0, 0, canvas.Width(),
+                                                                    canvas.Height()}) > 0)
+      return frames;
+    Sleep(10);
+  }
+  return -1;
+}
+
+TEST(TextLayerWithRenderer, FramesTakeTheRenderersStripAndRenderNothingThemselves) {
+  TestCanvas canvas(1920, 1080);
+  TestCanvas reference(1920, 1080);
+  TextStripRenderer renderer;
+  renderer.SetPictureSize(1920, 1080);
+  const TextLayerInfo record = TextRecord(L"Vexlo Live 42", kRed, 0, kPlainPlace);
+  const TextStripCounts before = CountTextStrips();
+  CTextLayer layer(record, &renderer);
+  ASSERT_GT(DrawUntilStripShows(layer, canvas, kBlue), 0) << "no strip came";
+  const TextStripCounts after = CountTextStrips();
+  EXPECT_EQ(after.whileDrawing, before.whileDrawing);
+  EXPECT_GE(after.byRenderer, before.byRenderer + 1);
+
+  // The same picture as a layer that renders its strip itself.
+  CTextLayer selfRendering(record);
+  reference.Fill(kBlue);
+  selfRendering.Draw(reference.Context(), false);
+  EXPECT_EQ(layer.TextWidth(), selfRendering.TextWidth());
+  EXPECT_EQ(layer.TextHeight(), selfRendering.TextHeight());
+  const int32_t x = FractionToPixels(kPlainPlace.Left, 1920);
+  const int32_t y = FractionToPixels(kPlainPlace.Top, 1080);
+  int64_t differences = 0;
+  for (int32_t j = y; j < y + 200; ++j)
+    for (int32_t i = x; i < x + 1000; ++i) differences += canvas.Pixel(i, j) != reference.Pixel(i, j);
+  EXPECT_EQ(differences, 0);
+}
+
+TEST(TextLayerWithRenderer, AChangedTextKeepsThePreviousStripUntilTheNewOneIsReady) {
+  TestCanvas canvas(1920, 1080);
+  TextStripRenderer renderer;
+  renderer.SetPictureSize(1920, 1080);
+  TextLayerInfo record = TextRecord(L"Vexlo", kRed, 0, kPlainPlace);
+  CTextLayer layer(record, &renderer);
+  ASSERT_GT(DrawUntilStripShows(layer, canvas, kBlue), 0);
+  const float shortWidth = layer.TextWidth();
+  const TextStripCounts before = CountTextStrips();
+
+  wcsncpy(record.Text, L"Vexlo Live Streaming", 127);
+  record.Length = static_cast<int32_t>(wcslen(record.Text));
+  layer.UpdateText(record);
+  const ULONGLONG deadline = GetTickCount64() + 20000;
+  while (layer.TextWidth() == shortWidth && GetTickCount64() < deadline) {
+    canvas.Fill(kBlue);
+    layer.Draw(canvas.Context(), false);
+    // Until the new strip is ready, every frame shows the old one.
+    ASSERT_NE(layer.StripBits(), nullptr);
+    ASSERT_GT(canvas.CountOtherThan(kBlue, RECT{0, 0, 1920, 1080}), 0);
+    Sleep(5);
+  }
+  EXPECT_GT(layer.TextWidth(), shortWidth);
+  EXPECT_EQ(CountTextStrips().whileDrawing, before.whileDrawing);
+}
+
+TEST(TextLayerWithRenderer, AnotherPictureSizeGetsItsOwnStripFromTheRenderer) {
+  TestCanvas large(1920, 1080);
+  TestCanvas small(640, 360);
+  TextStripRenderer renderer;
+  renderer.SetPictureSize(1920, 1080);
+  CTextLayer layer(TextRecord(L"Vexlo Live", RGB(255, 255, 0), 0, kPlainPlace), &renderer);
+  ASSERT_GT(DrawUntilStripShows(layer, large, kBlue), 0);
+  EXPECT_EQ(layer.StripSize().cy, StripHeight(1080, kPlainPlace.Height));
+  const TextStripCounts before = CountTextStrips();
+
+  renderer.SetPictureSize(640, 360);
+  ASSERT_GT(DrawUntilStripShows(layer, small, kBlue), 0);
+  EXPECT_EQ(layer.StripSize().cy, StripHeight(360, kPlainPlace.Height));
+  const TextStripCounts after = CountTextStrips();
+  EXPECT_EQ(after.whileDrawing, before.whileDrawing);
+  EXPECT_GE(after.byRenderer, before.byRenderer + 1);
+}
+
+}  // namespace
+}  // namespace vcam
