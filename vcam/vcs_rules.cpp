@@ -1,9 +1,8 @@
 #include "vcs_rules.h"
 
 #include <algorithm>
-
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 namespace vcam {
 

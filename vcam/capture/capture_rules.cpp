@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "gdi.h"
+
 namespace vcam {
 
 namespace {
@@ -116,10 +118,7 @@ bool ShowsGamePicture(int32_t gameFramesArriving, int32_t showDesktop) {
   return gameFramesArriving != 0 && showDesktop == 0;
 }
 
-size_t DibRowBytes(int32_t width) {
-  if (width <= 0) return 0;
-  return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
-}
+size_t DibRowBytes(int32_t width) { return width > 0 ? vexlo::win::DibStride(width, 24) : 0; }
 
 bool ConvertGameFrame(const GameFrameSource& source, uint8_t* target, int32_t width,
                       int32_t height) {

@@ -105,13 +105,7 @@ void ScreenLayer::DrawScaled(const LayerDrawContext& context, HDC screen,
 
 bool ScreenLayer::MakeCaptureBitmap(HDC screen, SIZE size) {
   if (size.cx <= 0 || size.cy <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = vexlo::win::DibInfo(size.cx, size.cy, 24);  // bottom-up
   info.bmiHeader.biSizeImage = static_cast<DWORD>(DibRowBytes(size.cx) * size_t(size.cy));
   m_captureBits = m_capture.CreateDib(info, screen);
   if (!m_captureBits) return false;

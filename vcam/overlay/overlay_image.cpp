@@ -39,16 +39,7 @@ std::vector<uint8_t> DecodeOnBlack(Gdiplus::Bitmap& picture, SIZE* size) {
 }
 
 // A 24-bit bottom-up DIB of SIZE, laid out as the canvas.
-BITMAPINFO CanvasLikeInfo(SIZE size) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = size.cx;
-  info.bmiHeader.biHeight = size.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  return info;
-}
+BITMAPINFO CanvasLikeInfo(SIZE size) { return vexlo::win::DibInfo(size.cx, size.cy, 24); }
 
 }  // namespace
 

@@ -16,14 +16,7 @@ std::atomic<long> g_whileDrawing{0};
 // A 1 x 1 picture like the canvas (a 24-bit DIB on a memory DC): the text is measured on
 // such a context, as it is drawn.
 bool MakeMeasuringDc(vexlo::win::MemoryDc& dc) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = 1;
-  info.bmiHeader.biHeight = 1;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  return dc.CreateDib(info) != nullptr;
+  return dc.CreateDib(vexlo::win::DibInfo(1, 1, 24)) != nullptr;
 }
 
 }  // namespace
@@ -55,19 +48,13 @@ std::shared_ptr<TextStrip> RenderTextStrip(const TextLook& look, int32_t width, 
   const int32_t stripHeight = StripHeight(height, look.placement.Height);
   if (stripWidth <= 0 || stripHeight <= 0) return strip;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = stripWidth;
-  info.bmiHeader.biHeight = stripHeight;  // bottom-up
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = vexlo::win::DibInfo(stripWidth, stripHeight, 24);  // bottom-up
   void* bits = strip->dc.CreateDib(info);
   if (!bits) return strip;
   strip->header = info.bmiHeader;
   strip->bits = static_cast<BYTE*>(bits);
   SetStretchBltMode(strip->dc.Dc(), HALFTONE);
-  const size_t stride = (static_cast<size_t>(stripWidth) * 3 + 3) & ~size_t{3};
+  const size_t stride = vexlo::win::DibStride(stripWidth, 24);
   std::memset(strip->bits, StripBackgroundByte(look.keyColour), stride * stripHeight);
   {
     const std::unique_ptr<Gdiplus::Brush> brush = MakeTextBrush(look.brushColour);
