@@ -3,19 +3,63 @@
 #include <algorithm>
 
 #include "afx_types.h"
+#include "scoped_handle.h"
 
 int CWindowlessControl::HandleMouse(UINT, float, float) { return 0; }
 int CWindowlessControl::ResetState() { return 0; }
 
+namespace {
+
+struct MouseHookTraits {
+  using Handle = HHOOK;
+  static Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Close(Handle h) { ::UnhookWindowsHookEx(h); }
+};
+
+// The mouse message this thread's queue is handing out, and where it happened. The system
+// runs the thread's mouse hook for a message before it sends the cursor request that message
+// brings, while the message position still belongs to the message retrieved before.
+struct SeenMouseMessage {
+  UINT message = 0;  // in its client-area form
+  POINT point{};
+};
+thread_local SeenMouseMessage t_seenMouse;
+thread_local vexlo::win::ScopedHandle<MouseHookTraits> t_mouseHook;
+
+LRESULT CALLBACK RememberMouseMessage(int code, WPARAM wParam, LPARAM lParam) {
+  if (code >= 0 && lParam != 0) {
+    const auto* hook = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+    t_seenMouse = {AfxClientMouseMessage(static_cast<UINT>(wParam)), hook->pt};
+  }
+  return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+UINT AfxClientMouseMessage(UINT message) {
+  if (message == WM_NCMOUSEMOVE) return WM_MOUSEMOVE;
+  if (message >= WM_NCLBUTTONDOWN && message <= WM_NCXBUTTONDBLCLK) return message - WM_NCLBUTTONDOWN + WM_LBUTTONDOWN;
+  return message;
+}
+
+void AfxWatchMouseMessages() {
+  if (t_mouseHook) return;
+  t_mouseHook.Reset(::SetWindowsHookExW(WH_MOUSE, &RememberMouseMessage, nullptr, ::GetCurrentThreadId()));
+}
+
 POINT AfxPointerOfMouseMessage(UINT mouseMessage) {
   POINT pointer{};
-  if (mouseMessage != 0) {
-    const DWORD position = ::GetMessagePos();
-    pointer = {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
-  } else {
+  if (mouseMessage == 0) {
     ::GetCursorPos(&pointer);
+    return pointer;
   }
-  return pointer;
+  AfxWatchMouseMessages();
+  if (t_seenMouse.message == mouseMessage) return t_seenMouse.point;
+  // Not seen (the watch began after this message was taken from the queue): the position of
+  // the message retrieved last, which is this one's when its own handler asks.
+  const DWORD position = ::GetMessagePos();
+  return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
 }
 
 bool AfxPointInControl(float left, float top, float width, float height, float x, float y) {

@@ -38,10 +38,17 @@ bool AfxPointInControl(float left, float top, float width, float height, float x
 
 // Where the pointer was, in screen coordinates, when the mouse message being handled happened
 // (the message a WM_SETCURSOR carries). A busy window handles its input late: by then the
-// live pointer may be over another control, and a click would land there. A cursor request
-// that no mouse message brought (0: a window appearing under the pointer) takes the live
-// position.
+// live pointer may be over another control, and a click would land there. Nor is it where the
+// message retrieved before happened: moves that piled up reach the window as one, and a drag
+// would stop short of where the pointer stopped. A cursor request that no mouse message
+// brought (0: a window appearing under the pointer) takes the live position.
+// The calling thread's mouse messages are watched from the first call on (a thread mouse
+// hook); AfxWatchMouseMessages starts that earlier, e.g. when a window that asks is set up.
 POINT AfxPointerOfMouseMessage(UINT mouseMessage);
+void AfxWatchMouseMessages();
+// The client-area form of a mouse message (WM_NCLBUTTONDOWN gives WM_LBUTTONDOWN), as cursor
+// requests name them; other messages unchanged.
+UINT AfxClientMouseMessage(UINT message);
 
 class CWindowlessHost {
  public:

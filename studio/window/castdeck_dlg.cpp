@@ -111,6 +111,7 @@ BOOL CCastdeckDlg::OnInitDialog() {
   m_rows = vexlo::mainwin::MakeLayerRows(m_hWnd, 132, 614, 218, 84, m_scene.Layers);
   m_controls = std::make_unique<MainWindowControls>(m_hWnd, m_rows->Control());
   for (CImageControl* control : m_controls->All()) m_order.Add(control);
+  AfxWatchMouseMessages();  // the controls are offered each mouse message where it happened
   // 6, 7. Shared blocks.
   SetUpGameFrame();
   SetUpCameraBlock();

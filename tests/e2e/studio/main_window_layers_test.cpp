@@ -299,6 +299,24 @@ TEST_F(SceneOfTwoPictures, DraggingTheLowerRowOnTopRestacksTheFilterAndRemoveTak
   EXPECT_EQ(std::wstring(saved[0].Image.Path), Path(L"red.bmp"));
 }
 
+// The pointer jumps from the pressed row onto the other in a single move, and stops there:
+// the list puts its marker where that move ended, and the release drops the row there.
+TEST_F(SceneOfTwoPictures, ARowDraggedInOneQuickMoveLandsWhereThePointerStopped) {
+  ASSERT_TRUE(Shows(kOverlap, kBlue)) << "the profile's layers do not show";
+  ASSERT_TRUE(StartRowDrag(1)) << "the press on the second row started no drag there";
+  const POINT to = ClientToScreenPoint(window_, RowName(0).x, RowName(0).y);
+  FlickPointer(to.x, to.y);
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) >= kMarkerPixels; }))
+      << "the drop marker did not follow the move onto the first row";
+  ReleaseLeft();
+  ASSERT_TRUE(WaitUntil([&] { return DropMarkerPixelsAbove(0) < kMarkerPixels; }))
+      << "the release did not end the row drag";
+  EXPECT_TRUE(Shows(kOverlap, kRed)) << "the filter did not put the dragged layer on top";
+  const std::vector<vexlo::ProfileEntry> reordered = SavedScene();
+  ASSERT_EQ(reordered.size(), 2u);
+  EXPECT_EQ(std::wstring(reordered[1].Image.Path), Path(L"red.bmp")) << "the list did not move the row";
+}
+
 TEST_F(SceneOfTwoPictures, ADragInThePreviewMovesTheLayerInTheFilterAndEndsAtTheRelease) {
   ASSERT_TRUE(Shows(kBlueOnly, kBlue)) << "the profile's layers do not show";
   // Blue (352..822 x 198..462) taken at a point no other layer covers, 200 left and 100 up.

@@ -42,6 +42,12 @@ void MovePointer(int x, int y) {
   g_pointer = {x, y};
 }
 
+void FlickPointer(int x, int y) {
+  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
+  Sleep(15);
+  g_pointer = {x, y};
+}
+
 namespace {
 // A button goes down or up where the pointer was last put. The event carries that point:
 // the system's idea of the pointer can lag behind the moves (under Wine, moves that come

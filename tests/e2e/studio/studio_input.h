@@ -13,6 +13,9 @@ namespace vexlo::test {
 
 // Moves the pointer to the screen point (x, y), in steps from where it is.
 void MovePointer(int x, int y);
+// Moves the pointer to the screen point (x, y) in one move, as a quick hand does: the
+// window gets a single move message for it.
+void FlickPointer(int x, int y);
 void PressLeft();
 void ReleaseLeft();
 // Move, press and release at the point.

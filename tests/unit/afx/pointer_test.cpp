@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 
 #include "afx_windowless.h"
@@ -12,11 +13,13 @@
 namespace {
 
 std::optional<POINT> g_pressPointer;
+std::optional<POINT> g_movePointer;
 
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SETCURSOR) {
     const UINT mouse = HIWORD(lParam);
     if (mouse == WM_LBUTTONDOWN) g_pressPointer = AfxPointerOfMouseMessage(mouse);
+    if (mouse == WM_MOUSEMOVE) g_movePointer = AfxPointerOfMouseMessage(mouse);
   }
   return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -73,6 +76,35 @@ TEST_F(LatePress, APressHandledAfterThePointerMovedOnIsTakenWhereItHappened) {
   POINT live{};
   ASSERT_TRUE(GetCursorPos(&live));
   EXPECT_EQ(live.x, later.x) << "the pointer did not move on: the case shows nothing";
+}
+
+void MoveTo(POINT point) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  move.mi.dx = static_cast<LONG>((static_cast<int64_t>(point.x) * 65535 + (width - 1) / 2) / (width - 1));
+  move.mi.dy = static_cast<LONG>((static_cast<int64_t>(point.y) * 65535 + (height - 1) / 2) / (height - 1));
+  SendInput(1, &move, sizeof(INPUT));
+}
+
+// A window that gets to its input late sees the moves that piled up as one, the last. The
+// pointer it takes for that move is where the move ended, not where the window's previous
+// message (here one posted while the pointer was still at the start) happened.
+TEST_F(LatePress, MovesHandledTogetherAreTakenWhereTheLastEnded) {
+  const POINT start{150, 150}, passing{250, 200}, end{300, 250};
+  MoveTo(start);
+  PumpFor(500);
+  PostMessageW(window_, WM_NULL, 0, 0);
+  MoveTo(passing);
+  Sleep(50);
+  MoveTo(end);
+  Sleep(300);
+  g_movePointer.reset();
+  PumpFor(1000);
+  ASSERT_TRUE(g_movePointer) << "no move reached the window";
+  EXPECT_EQ(g_movePointer->x, end.x);
+  EXPECT_EQ(g_movePointer->y, end.y);
 }
 
 TEST(PointerOfMouseMessage, ARequestWithoutAMouseMessageTakesTheLivePointer) {
