@@ -15,6 +15,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "com_environment.h"
 #include "command_channel.h"
 #include "hosted_camera.h"
 #include "named_objects.h"
@@ -27,12 +28,7 @@ using Ints = std::vector<int32_t>;
 
 namespace {
 
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+const auto* const kCom = testing::AddGlobalTestEnvironment(new vexlo::test::ComEnvironment);
 
 int ReceiversOfThisProcess(const vexlo::CommandSender& channel) {
   int count = 0;

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "com_environment.h"
 #include "command_channel.h"
 #include "layer_records.h"
 #include "named_objects.h"
@@ -22,12 +23,7 @@ using namespace vcamtest;
 
 namespace {
 
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+const auto* const kCom = testing::AddGlobalTestEnvironment(new vexlo::test::ComEnvironment);
 
 constexpr LONG kWidth = 640;
 constexpr LONG kHeight = 360;

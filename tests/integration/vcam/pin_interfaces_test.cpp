@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <dshow.h>
 
+#include "com_environment.h"
 #include "ds_unknown.h"
 #include "vcam_test_util.h"
 #include "zelt.h"
@@ -14,12 +15,7 @@ using namespace vcamtest;
 
 namespace {
 
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+const auto* const kCom = testing::AddGlobalTestEnvironment(new vexlo::test::ComEnvironment);
 
 class PinTest : public testing::Test {
  protected:

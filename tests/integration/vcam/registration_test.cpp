@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "com_environment.h"
 #include "vcam_test_util.h"
 
 using namespace vcamtest;
@@ -16,12 +17,7 @@ namespace {
 
 constexpr wchar_t kClassKey[] = L"CLSID\\{881B423A-663D-4555-8E07-A7887E7B3B61}";
 
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+const auto* const kCom = testing::AddGlobalTestEnvironment(new vexlo::test::ComEnvironment);
 
 using Entry = HRESULT(WINAPI*)();
 

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "com_environment.h"
 #include "layer_records.h"
 #include "named_objects.h"
 #include "pointer_window.h"
@@ -31,12 +32,7 @@ constexpr CLSID kSampleGrabber = {
     0xc1f400a0, 0x3f08, 0x11d3, {0x9f, 0x0b, 0x00, 0x60, 0x08, 0x03, 0x9e, 0x37}};
 constexpr REFERENCE_TIME F = 333333;
 
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
-const auto* const kCom = testing::AddGlobalTestEnvironment(new ComEnvironment);
+const auto* const kCom = testing::AddGlobalTestEnvironment(new vexlo::test::ComEnvironment);
 
 // Records every sample's time stamps; can hold one sample for a while.
 class StampRecorder : public ISampleGrabberCB {

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "com_environment.h"
 #include "ds_base.h"
 
 using Microsoft::WRL::ComPtr;
@@ -186,12 +187,7 @@ class CTestRenderer : public CBaseFilter {
   CPosPassThru* m_position = nullptr;
 };
 
-// COM set-up for a test program: the multithreaded apartment, as the studio's workers use.
-class ComEnvironment : public testing::Environment {
- public:
-  void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
-  void TearDown() override { CoUninitialize(); }
-};
+using vexlo::test::ComEnvironment;
 
 // The first pin of a filter with the given direction.
 ComPtr<IPin> FindPinByDirection(IBaseFilter* filter, PIN_DIRECTION direction);
