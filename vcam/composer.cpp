@@ -306,6 +306,7 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.surface.Reset();
   canvas.bits = nullptr;
   canvas.imageSize = 0;
+  canvas.dirtyFrom = canvas.dirtyTo = 0;  // what was drawn on the old picture
 
   BITMAPINFO info{};
   info.bmiHeader = source;
@@ -383,10 +384,13 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
 }
 
 void Composer::WarmUp(const BITMAPINFOHEADER& previewHeader) {
+  constexpr int kWarmUpFrames = 2;
   const std::lock_guard<std::mutex> lock(m_frameLock);
   if (!m_parts || !m_parts->canvas.bits) return;
   Canvas& canvas = m_parts->canvas;
-  ComposeFrame(*m_parts);
+  // Two frames: a screen grab's first two copies from the display cost tens of milliseconds
+  // each, then a few.
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) ComposeFrame(*m_parts);
   PreviewMemory* preview = Preview();
   const uint32_t previewBytes =
       PreviewPictureBytes(canvas.imageSize, static_cast<uint32_t>(kPreviewPixelBytes));
