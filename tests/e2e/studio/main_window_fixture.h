@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "child_process.h"
 #include "dialog_robot.h"
+#include "layer_records.h"
 #include "machine_keys.h"
 #include "named_objects.h"
 #include "object_names.h"
@@ -113,17 +115,34 @@ class PreviewPicture {
   bool IsOpen() const { return view_ != nullptr; }
   const BITMAPINFOHEADER& Header() const { return *static_cast<const BITMAPINFOHEADER*>(view_); }
   bool HasFrames() const { return IsOpen() && Header().biWidth > 0 && Header().biHeight != 0; }
-  // True when every pixel has the same bytes (the empty scene's picture).
-  bool IsUniform() const { return PixelsUnlikeTheFirst() == 0; }
-  // How many pixels differ from the first one (every seventh pixel looked at).
-  size_t PixelsUnlikeTheFirst() const {
+  // True when every pixel outside the pointer's area has the same bytes (the empty scene's
+  // picture).
+  bool IsUniform() const { return PixelsUnlikeTheBackground() == 0; }
+  // How many pixels outside the pointer's area differ from the first pixel there (every
+  // seventh pixel looked at). The camera draws the system's pointer into every frame, at a
+  // place and with a shape that depend on what else is on the screen.
+  size_t PixelsUnlikeTheBackground() const {
+    if (!HasFrames()) return 0;
+    const BITMAPINFOHEADER& header = Header();
+    const int width = header.biWidth, height = std::abs(header.biHeight), bytes = header.biBitCount / 8;
+    if (bytes != 3 && bytes != 4) return 0;
+    const size_t stride = (static_cast<size_t>(width) * static_cast<size_t>(bytes) + 3u) & ~size_t{3};
+    const size_t rows = std::min<size_t>(static_cast<size_t>(height), kPreviewPixelBytes / stride);
+    const RECT pointer = PointerArea(width, height);
     const auto* pixels = static_cast<const uint8_t*>(view_) + sizeof(BITMAPINFOHEADER);
-    const size_t bytes = std::min<size_t>(Header().biSizeImage, 2560u * 1600u * 3u);
-    const size_t step = Header().biBitCount / 8u;
+    const uint8_t* background = nullptr;
     size_t unlike = 0;
-    if (bytes < step || step == 0) return 0;
-    for (size_t i = step; i + step <= bytes; i += step * 7)
-      if (!std::equal(pixels, pixels + step, pixels + i)) ++unlike;
+    for (size_t index = 0; index < rows * static_cast<size_t>(width); index += 7) {
+      const size_t row = index / static_cast<size_t>(width);
+      const LONG x = static_cast<LONG>(index % static_cast<size_t>(width));
+      const LONG fromTop = static_cast<LONG>(header.biHeight > 0 ? static_cast<size_t>(height) - 1 - row : row);
+      if (x >= pointer.left && x < pointer.right && fromTop >= pointer.top && fromTop < pointer.bottom) continue;
+      const uint8_t* pixel = pixels + row * stride + static_cast<size_t>(x) * static_cast<size_t>(bytes);
+      if (!background)
+        background = pixel;
+      else if (!std::equal(pixel, pixel + bytes, background))
+        ++unlike;
+    }
     return unlike;
   }
   // The colour (0x00RRGGBB) at fractions FX, FY of the picture, measured from its top-left
@@ -143,6 +162,19 @@ class PreviewPicture {
   }
 
  private:
+  // Where the camera may draw the system's pointer on a WIDTH x HEIGHT picture (measured from
+  // its top-left corner): the pointer's screen rectangle mapped onto the picture, a pixel wider
+  // on each side for rounding.
+  static RECT PointerArea(int width, int height) {
+    POINT at{};
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (!GetCursorPos(&at) || screenWidth <= 0 || screenHeight <= 0) return RECT{};
+    const double sx = static_cast<double>(width) / screenWidth, sy = static_cast<double>(height) / screenHeight;
+    const LONG left = static_cast<LONG>(at.x * sx), top = static_cast<LONG>(at.y * sy);
+    return RECT{left - 1, top - 1, left + static_cast<LONG>(GetSystemMetrics(SM_CXCURSOR) * sx) + 2,
+                top + static_cast<LONG>(GetSystemMetrics(SM_CYCURSOR) * sy) + 2};
+  }
+
   vexlo::win::UniqueHandle mapping_;
   void* view_;
 };

@@ -268,7 +268,8 @@ TEST_F(MainWindow, AScreenLayerFromTheAddMenuReachesTheFilterAndSaveNewOpenAndCl
   PreviewPicture frames;
   ASSERT_TRUE(frames.HasFrames());
   ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); }))
-      << "the empty scene is not empty: " << frames.Header().biWidth << " x " << frames.Header().biHeight;
+      << "the empty scene is not empty: " << frames.PixelsUnlikeTheBackground() << " pixels of a "
+      << frames.Header().biWidth << " x " << frames.Header().biHeight << " picture";
 
   AddScreenLayer();
   ASSERT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the screen layer does not show";

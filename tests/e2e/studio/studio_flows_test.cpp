@@ -95,7 +95,8 @@ class StudioFlows : public MainWindow {
 TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndATextRowOpensForEditing) {
   ASSERT_TRUE(WaitUntil([] { return PreviewPicture().HasFrames(); })) << "the filter composes no frames";
   PreviewPicture frames;
-  ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); })) << "the empty scene is not empty";
+  ASSERT_TRUE(WaitUntil([&] { return frames.IsUniform(); }))
+      << "the empty scene is not empty: " << frames.PixelsUnlikeTheBackground() << " pixels";
 
   // Add → Text opens the text dialog; its OK adds the layer, which the filter draws.
   ChooseMenuItem(kAddButton, kAddMenuOffset, kTextItem);
@@ -103,8 +104,8 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   ASSERT_NE(text, nullptr) << "no text dialog";
   TypeAtEnd(text, IDC_TEXT_EDIT, L" live");
   Accept(text);
-  ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheFirst() > 0; })) << "the text layer does not show";
-  const size_t textOnly = frames.PixelsUnlikeTheFirst();
+  ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheBackground() > 0; })) << "the text layer does not show";
+  const size_t textOnly = frames.PixelsUnlikeTheBackground();
   const std::wstring scene = scratch_.File(L"scene.pro");
   SaveAs(scene);
   ASSERT_TRUE(WaitUntil([&] { return FileHoldsText(scene, L"Marquee demo... live"); }))
@@ -120,7 +121,7 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   TypeAtEnd(edit, IDC_TEXT_EDIT, L" now");
   Accept(edit);
   SaveUntil([&] { return FileHoldsText(scene, L"Marquee demo... live now"); });
-  ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheFirst() > textOnly; }))
+  ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheBackground() > textOnly; }))
       << "the longer text does not show";
 
   // Add → Image: the file chosen in its dialog shows, and the scene keeps its path.
@@ -134,13 +135,13 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
       << "the path field did not take the chosen file";
   Accept(image);
   SaveUntil([&] { return FileHoldsText(scene, picture); });
-  const size_t withImage = frames.PixelsUnlikeTheFirst();
+  const size_t withImage = frames.PixelsUnlikeTheBackground();
 
   // Add → Screen: the region dragged on the frozen screen becomes a screen layer.
   AddScreenLayer();
   const size_t before = ReadFileBytes(scene).size();
   SaveUntil([&] { return ReadFileBytes(scene).size() > before; });
-  EXPECT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheFirst() != withImage; }, 30000))
+  EXPECT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheBackground() != withImage; }, 30000))
       << "the screen layer changed nothing in the picture";
 }
 
