@@ -11,6 +11,7 @@
 #include <string>
 
 #include "command_worker.h"
+#include "camera_holders.h"
 #include "host_detection.h"
 #include "overlay_text.h"
 #include "pointer_reader.h"
@@ -86,7 +87,7 @@ struct CopyTargets {
 // Bytes [from, to) of the picture, which are known to be 0: written as such without reading.
 void ZeroOut(const CopyTargets& targets, uint32_t from, uint32_t to) {
   if (from >= to) return;
-  std::memset(targets.sample + from, 0, to - from);
+  if (targets.sample) std::memset(targets.sample + from, 0, to - from);
   if (targets.preview && from < targets.previewBytes)
     std::memset(targets.preview + from, 0, std::min(to, targets.previewBytes) - from);
 }
@@ -156,6 +157,14 @@ struct Composer::Parts {
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
   vexlo::SharedMapping camera;             // CameraLayerInfo
   vexlo::SharedMapping preview;            // PreviewMemory
+  vexlo::SharedMapping holders;            // the camera holder table, read before a part write
+  // What this process's last frame left in the preview block (under m_frameLock).
+  struct PreviewWritten {
+    bool valid = false;  // the last frame wrote its picture there
+    uint32_t bytes = 0;
+    ByteRange drawn;     // outside it that picture was black
+    uint32_t framesSinceWholeWrite = 0;
+  } previewWritten;
   vexlo::win::UniqueHandle modifyLayerEvent;    // "zelt_vcs_shared_event_modifylayer"
   vexlo::win::UniqueHandle setIdEvent;          // "zelt_vcs_shared_event_setid"
   vexlo::win::NamedMutex fmeLoad;               // "FME LOAD"
@@ -240,6 +249,8 @@ void Composer::Start() {
   // 9. The preview block.
   parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
                                                        vexlo::kPreviewMemorySize);
+  parts.holders = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kCameraHoldersMapping,
+                                                     sizeof(vexlo::CameraHolderTable));
   m_initialized = true;
   // 10. The scene: from the studio, or from the current profile.
   if (EncoderWithStudio()) {
@@ -315,6 +326,7 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.bits = static_cast<BYTE*>(bits);
   canvas.imageSize = Rgb24ImageSize(width, height);
   MarkDirty(canvas, 0, canvas.imageSize);  // cleared before the first frame
+  m_parts->previewWritten.valid = false;
   SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
   // The system's pointer size does not change while a format streams: read it here rather
   // than at every frame.
@@ -335,30 +347,63 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
     return false;
   }
   PreviewMemory* preview = Preview();
+  const uint32_t previewBytes =
+      PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes));
+  Parts::PreviewWritten& written = m_parts->previewWritten;
+  // The preview block's black need not be written again when it is known to hold this
+  // process's previous picture: only what that picture drew is cleared.
+  const bool sameFormat =
+      preview && written.bytes == previewBytes &&
+      std::memcmp(&preview->Header, &previewHeader, sizeof previewHeader) == 0;
+  const bool othersMayWrite =
+      OtherHoldersMayExist(m_parts->holders.As<vexlo::CameraHolderTable>());
+  const bool partWrite = preview && PreviewStillOurs(written.valid, sameFormat, othersMayWrite,
+                                                     written.framesSinceWholeWrite);
   if (preview) preview->Header = previewHeader;
-  const CopyTargets targets{
-      target, preview ? preview->Pixels : nullptr,
-      PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes))};
+  const ByteRange drawn{canvas.dirtyFrom, canvas.dirtyTo};
+  const CopyTargets both{target, preview ? preview->Pixels : nullptr, previewBytes};
+  const CopyTargets sampleOnly{target, nullptr, 0};
+  const CopyTargets& black = partWrite ? sampleOnly : both;
   // Only what was drawn on is read; the copy-out leaves the canvas black, as the next frame
   // starts.
-  ZeroOut(targets, 0, canvas.dirtyFrom);
-  CopyOutAndClear(canvas.bits, targets, canvas.dirtyFrom, canvas.dirtyTo);
-  ZeroOut(targets, canvas.dirtyTo, bytes);
+  ZeroOut(black, 0, drawn.from);
+  CopyOutAndClear(canvas.bits, both, drawn.from, drawn.to);
+  ZeroOut(black, drawn.to, bytes);
+  if (partWrite) {
+    const PreviewClears clears = PreviewClearsBesides(written.drawn, drawn);
+    const CopyTargets previewOnly{nullptr, preview->Pixels, previewBytes};
+    ZeroOut(previewOnly, clears.below.from, clears.below.to);
+    ZeroOut(previewOnly, clears.above.from, clears.above.to);
+  }
+  written.valid = preview != nullptr;
+  written.bytes = previewBytes;
+  written.drawn = drawn;
+  written.framesSinceWholeWrite = partWrite ? written.framesSinceWholeWrite + 1 : 0;
   canvas.dirtyFrom = canvas.dirtyTo = 0;
   return true;
 }
 
 void Composer::WarmUp(const BITMAPINFOHEADER& previewHeader) {
+  constexpr int kWarmUpFrames = 2;
   const std::lock_guard<std::mutex> lock(m_frameLock);
   if (!m_parts || !m_parts->canvas.bits) return;
   Canvas& canvas = m_parts->canvas;
-  ComposeFrame(*m_parts);
+  // Two frames: a screen grab's first two copies from the display cost tens of milliseconds
+  // each, then a few.
+  for (int frame = 0; frame < kWarmUpFrames; ++frame) ComposeFrame(*m_parts);
   PreviewMemory* preview = Preview();
   const uint32_t previewBytes =
       PreviewPictureBytes(canvas.imageSize, static_cast<uint32_t>(kPreviewPixelBytes));
+  Parts::PreviewWritten& written = m_parts->previewWritten;
+  written.valid = false;
   if (!preview || canvas.imageSize != previewHeader.biSizeImage) return;
   preview->Header = previewHeader;
+  // The whole picture, so that the preview holds exactly it, black outside what it drew.
   if (previewBytes) std::memcpy(preview->Pixels, canvas.bits, previewBytes);
+  written.valid = true;
+  written.bytes = previewBytes;
+  written.drawn = ByteRange{canvas.dirtyFrom, canvas.dirtyTo};
+  written.framesSinceWholeWrite = 0;
 }
 
 void Composer::ComposeFrame(Parts& parts) {
@@ -457,6 +502,7 @@ void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,
                             uint32_t bytes) {
   PreviewMemory* preview = Preview();
   if (!preview) return;
+  if (m_parts) m_parts->previewWritten.valid = false;  // not a picture of the canvas
   preview->Header = header;
   const uint32_t fit = PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes));
   if (picture && fit) std::memcpy(preview->Pixels, picture, fit);

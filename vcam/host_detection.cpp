@@ -76,4 +76,19 @@ void CompleteHolderRegistration() {
 
 bool EncoderWithStudio() { return g_module.encoderWithStudio; }
 
+bool OtherHoldersMayExist(const vexlo::CameraHolderTable* table) {
+  if (!table) return true;
+  const bool studio = g_module.host == HostKind::Studio;
+  // The studio's keep-alive graph, seen from any other holder; any holder but the studio,
+  // seen from the studio (the flag stays set while one of them loads the module).
+  if (studio ? sg_Shared.FilterHeldElsewhere != 0 : sg_Shared.FilterHeldByStudio != 0)
+    return true;
+  const uint32_t self = GetCurrentProcessId();
+  for (const vexlo::CameraHolderEntry& entry : table->Entries) {
+    const uint32_t pid = entry.ProcessId;
+    if (pid != 0 && pid != self) return true;
+  }
+  return false;
+}
+
 }  // namespace vcam

@@ -9,6 +9,10 @@
 
 #include "vcs_rules.h"
 
+namespace vexlo {
+struct CameraHolderTable;
+}
+
 namespace vcam {
 
 // DLL_PROCESS_ATTACH: opens the two events and "FME LOAD", reads the host's name and
@@ -24,5 +28,11 @@ void CompleteHolderRegistration();
 // Whether this process is the encoder started beside a running studio (read once by the
 // composer when it starts).
 bool EncoderWithStudio();
+
+// Whether a process other than this one may hold the filter (and so write the preview
+// block): by the capture library's flags and the camera holder table (TABLE, null when it
+// could not be mapped, which counts as "may"). An entry of a holder that died counts until
+// the studio drops it.
+bool OtherHoldersMayExist(const vexlo::CameraHolderTable* table);
 
 }  // namespace vcam

@@ -3,6 +3,9 @@
 // calls these in turn: OnThreadStartPlay once, then PlanNextSample, FillBuffer and
 // WaitUntilDue for every sample.
 
+#include <algorithm>
+#include <cstring>
+
 #include "composer.h"
 #include "push_source.h"
 
@@ -32,10 +35,39 @@ HRESULT CPushPinVcs::OnThreadStartPlay() {
   // touch of the canvas and the preview) would make it late enough to skip the next ones:
   // done before the loop takes its start time.
   Composer::Instance().WarmUp(CurrentFormat().header);
+  TouchSampleBuffers();
   if (m_timing) StartThreadCpu(*m_timing);
   m_pacingClock = PacingClock(ReferenceClock.Get());
   m_loopStart = m_pacingClock.Read();
   return hr;
+}
+
+void CPushPinVcs::TouchSampleBuffers() {
+  // The first write into a fresh sample buffer pays for its pages (a whole frame's worth):
+  // enough to make the stream's first frames late. The buffers are written before their
+  // first frame instead; none is delivered, and all go back to the allocator at the end.
+  // Held like a delivery: a reconnection cannot swap the allocator meanwhile.
+  if (StartUsingOutputPin() != S_OK) return;
+  struct PinInUse {
+    CPushPinVcs* pin;
+    ~PinInUse() { pin->StopUsingOutputPin(); }
+  } inUse{this};
+  IMemAllocator* allocator = Allocator();
+  ALLOCATOR_PROPERTIES properties{};
+  if (!allocator || FAILED(allocator->GetProperties(&properties))) return;
+  constexpr long kMostBuffers = 8;
+  ComPtr<IMediaSample> held[kMostBuffers];
+  const long count = std::min(properties.cBuffers, kMostBuffers);
+  for (long i = 0; i < count; ++i) {
+    // Never waits: a buffer that is not free stays as it is.
+    if (allocator->GetBuffer(held[i].GetAddressOf(), nullptr, nullptr, AM_GBF_NOWAIT) != S_OK ||
+        !held[i])
+      return;
+    BYTE* bytes = nullptr;
+    const long size = held[i]->GetSize();
+    if (SUCCEEDED(held[i]->GetPointer(&bytes)) && bytes && size > 0)
+      std::memset(bytes, 0, static_cast<size_t>(size));
+  }
 }
 
 REFERENCE_TIME CPushPinVcs::ElapsedSinceBase() {

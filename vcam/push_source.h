@@ -82,6 +82,8 @@ class CPushPinVcs : public CDynamicSourceStream,
   };
   FormatSnapshot CurrentFormat();
   HRESULT FillPicture(IMediaSample* sample);
+  // Writes every free buffer of the allocator once (up to a bound), before the clock starts.
+  void TouchSampleBuffers();
   HRESULT TimedFillPicture(IMediaSample* sample);
   // Time since the base time (the loop's start, or the stream time when that lies near it);
   // remembers the base time for the pacing of the same sample.

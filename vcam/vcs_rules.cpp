@@ -1,7 +1,8 @@
 #include "vcs_rules.h"
 
-#include <cstring>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace vcam {
 
@@ -118,6 +119,26 @@ RECT PointerRect(POINT screenPosition, SIZE cursorSize, int32_t width, int32_t h
 
 uint32_t PreviewPictureBytes(uint32_t pictureBytes, uint32_t capacity) {
   return pictureBytes <= capacity ? pictureBytes : 0;
+}
+
+PreviewClears PreviewClearsBesides(ByteRange previous, ByteRange drawn) {
+  PreviewClears clears;
+  if (previous.from >= previous.to) return clears;
+  if (drawn.from >= drawn.to) {
+    clears.below = previous;
+    return clears;
+  }
+  clears.below = {previous.from, std::min(previous.to, drawn.from)};
+  clears.above = {std::max(previous.from, drawn.to), previous.to};
+  if (clears.below.from >= clears.below.to) clears.below = {};
+  if (clears.above.from >= clears.above.to) clears.above = {};
+  return clears;
+}
+
+bool PreviewStillOurs(bool writtenLastFrame, bool sameHeaderAndSize, bool otherWritersMayExist,
+                      uint32_t framesSinceWholeWrite) {
+  return writtenLastFrame && sameHeaderAndSize && !otherWritersMayExist &&
+         framesSinceWholeWrite + 1 < kWholePreviewEveryFrames;
 }
 
 }  // namespace vcam

@@ -68,4 +68,27 @@ RECT PointerRect(POINT screenPosition, SIZE cursorSize, int32_t width, int32_t h
 // bitmap from the header).
 uint32_t PreviewPictureBytes(uint32_t pictureBytes, uint32_t capacity);
 
+// A range of picture bytes, [from, to); empty when from >= to.
+struct ByteRange {
+  uint32_t from = 0;
+  uint32_t to = 0;
+};
+// The preview holds this process's previous picture, black outside PREVIOUS; the new one is
+// black outside DRAWN, which the copy-out writes. The bytes to clear besides: the parts of
+// PREVIOUS below and above DRAWN (each possibly empty).
+struct PreviewClears {
+  ByteRange below;
+  ByteRange above;
+};
+PreviewClears PreviewClearsBesides(ByteRange previous, ByteRange drawn);
+
+// Once a second the whole preview picture is written, even when it is known to be ours.
+inline constexpr uint32_t kWholePreviewEveryFrames = 25;
+// Whether the preview block may be taken to hold this process's previous picture (so that
+// only what that picture drew needs clearing): it was written whole or in part by this
+// process at the last frame with the same header and size, no other process may be writing
+// it, and the last whole write was less than kWholePreviewEveryFrames frames ago.
+bool PreviewStillOurs(bool writtenLastFrame, bool sameHeaderAndSize, bool otherWritersMayExist,
+                      uint32_t framesSinceWholeWrite);
+
 }  // namespace vcam

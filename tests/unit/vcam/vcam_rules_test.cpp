@@ -198,5 +198,52 @@ TEST(Preview, APictureLargerThanTheBlockIsLeftOut) {
   EXPECT_EQ(PreviewPictureBytes(0, capacity), 0u);
 }
 
+TEST(PreviewRules, OnlyWhatThePreviousPictureDrewOutsideTheNewDrawingIsCleared) {
+  struct Case {
+    ByteRange previous, drawn;
+    ByteRange below, above;
+  };
+  const Case cases[] = {
+      {{0, 0}, {100, 200}, {0, 0}, {0, 0}},          // nothing drawn before
+      {{100, 200}, {0, 0}, {100, 200}, {0, 0}},      // nothing drawn now: all of it
+      {{100, 200}, {100, 200}, {0, 0}, {0, 0}},      // the same rows
+      {{100, 200}, {150, 300}, {100, 150}, {0, 0}},  // moved down
+      {{100, 200}, {50, 150}, {0, 0}, {150, 200}},   // moved up
+      {{100, 200}, {120, 180}, {100, 120}, {180, 200}},  // inside
+      {{100, 200}, {0, 1000}, {0, 0}, {0, 0}},       // covered whole
+      {{100, 200}, {300, 400}, {100, 200}, {0, 0}},  // apart, below
+      {{300, 400}, {100, 200}, {0, 0}, {300, 400}},  // apart, above
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.previous.from << "-" << c.previous.to << " / "
+                                    << c.drawn.from << "-" << c.drawn.to);
+    const PreviewClears clears = PreviewClearsBesides(c.previous, c.drawn);
+    EXPECT_EQ(clears.below.from, c.below.from);
+    EXPECT_EQ(clears.below.to, c.below.to);
+    EXPECT_EQ(clears.above.from, c.above.from);
+    EXPECT_EQ(clears.above.to, c.above.to);
+  }
+}
+
+TEST(PreviewRules, ThePreviewIsTakenAsOursOnlyWhenNothingElseCanHaveWrittenIt) {
+  struct Case {
+    bool written, same, others;
+    uint32_t sinceWhole;
+    bool ours;
+  };
+  const Case cases[] = {
+      {true, true, false, 0, true},
+      {true, true, false, kWholePreviewEveryFrames - 2, true},
+      {true, true, false, kWholePreviewEveryFrames - 1, false},  // once a second: whole
+      {false, true, false, 0, false},  // the last frame did not write it
+      {true, false, false, 0, false},  // another header or size
+      {true, true, true, 0, false},    // another holder may write it
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PreviewStillOurs(c.written, c.same, c.others, c.sinceWhole), c.ours)
+        << c.written << c.same << c.others << " " << c.sinceWhole;
+  }
+}
+
 }  // namespace
 }  // namespace vcam
