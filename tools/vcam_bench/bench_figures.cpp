@@ -139,11 +139,17 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
 
   std::vector<double> lateness, intervals;
   const FrameRecord* first = nullptr;
+  const FrameRecord* stamped = nullptr;  // the last record with a time stamp
   const FrameRecord* previous = nullptr;
   for (const FrameRecord& r : records) {
     if (r.hasTime) {
       if (!first) first = &r;
       if (frameDuration > 0 && (r.start - first->start) % frameDuration != 0) ++f.offGrid;
+      if (stamped && frameDuration > 0 && r.start - stamped->start > frameDuration &&
+          f.gapStartsSeconds.size() < kGapsListed)
+        f.gapStartsSeconds.push_back(
+            static_cast<double>(stamped->start + frameDuration - first->start) / 1e7);
+      stamped = &r;
       lateness.push_back(static_cast<double>(r.arrivalStreamTime - r.start) / 10000.0);
     }
     if (previous && counterFrequency > 0) {
@@ -253,6 +259,15 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
              fillNote.c_str());
   }
   std::string report = text;
+  if (!f.gapStartsSeconds.empty()) {
+    report += "time gaps at (s)           ";
+    for (double seconds : f.gapStartsSeconds) {
+      char at[24];
+      snprintf(at, sizeof at, " %.2f", seconds);
+      report += at;
+    }
+    report += f.gapStartsSeconds.size() == kGapsListed ? " ...\n" : "\n";
+  }
   const auto share = [](double percent) {
     char value[32];
     if (percent < 0) return std::string("unknown");

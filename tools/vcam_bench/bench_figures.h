@@ -59,10 +59,15 @@ Distribution DescribeTicks(const std::vector<int64_t>& ticks, int64_t frequency)
 // nothing was timed.
 double SustainableRate(const Distribution& composeMs);
 
+inline constexpr size_t kGapsListed = 8;
+
 struct BenchFigures {
   long frames = 0;
   double deliveredPerSecond = 0;
   long skipped = 0;
+  // Where the skipped slots were: the start time (s, from the first frame) of the first slot
+  // missing in each gap, for the first kGapsListed gaps.
+  std::vector<double> gapStartsSeconds;
   long offGrid = 0;             // start times that are no whole frame from the first
   Distribution lateness;        // ms: arrival at the renderer (stream time) - sample start
   Distribution intervalError;   // ms: |arrival interval - frame duration|

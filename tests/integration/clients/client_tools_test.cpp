@@ -180,6 +180,7 @@ TEST(BenchFigures, LatenessGapsAndFillCost) {
       ComputeBenchFigures(records, 400000, 10000000, {10000, 20000, 30000}, 10000000);
   EXPECT_EQ(f.frames, 3);
   EXPECT_EQ(f.skipped, 1);
+  EXPECT_EQ(f.gapStartsSeconds, std::vector<double>{0.08});  // the slot at 800,000 is missing
   EXPECT_EQ(f.offGrid, 0);
   EXPECT_DOUBLE_EQ(f.lateness.median, 2.0);  // arrival stream time 20,000 after each start
   EXPECT_DOUBLE_EQ(f.fillMs.median, 2.0);
