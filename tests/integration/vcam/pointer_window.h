@@ -31,6 +31,23 @@ class PointerWindow {
 
   HWND Get() const { return window_; }
 
+  // Brings the window to the front until the system reports a pointer over it: the window
+  // system can take a while to give a new window the input, and before that the pointer it
+  // reports may be nobody's. False when none was reported within TIMEOUT_MS.
+  bool WaitUntilShown(DWORD timeoutMs = 10000) const {
+    const HCURSOR arrow = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    for (DWORD waited = 0;; waited += 20) {
+      CURSORINFO info{};
+      info.cbSize = sizeof info;
+      if (GetCursorInfo(&info) && info.hCursor) return true;
+      if (waited >= timeoutMs) return false;
+      SetForegroundWindow(window_);
+      SetCursor(arrow);
+      Pump();
+      Sleep(20);
+    }
+  }
+
   // Handles what the window's thread has waiting.
   static void Pump() {
     MSG msg;

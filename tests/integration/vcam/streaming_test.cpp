@@ -331,6 +331,7 @@ TEST(Streaming, StopEndsTheWaitForAFrameThatIsNotYetDue) {
 
 TEST(Streaming, ThroughTheCaptureGraphBuilderThePreviewBlockHoldsTypeAndPicture) {
   PointerWindow pointer(POINT{GetSystemMetrics(SM_CXSCREEN) / 3, GetSystemMetrics(SM_CYSCREEN) / 2});
+  ASSERT_TRUE(pointer.WaitUntilShown()) << "the system reports no pointer over the test's window";
   CameraGraph g;
   ASSERT_TRUE(g.Ready());
   ComPtr<IAMStreamConfig> config;
