@@ -108,13 +108,12 @@ void CopyOutAndClear(BYTE* picture, const CopyTargets& targets, uint32_t from, u
 
 void MarkDirty(Canvas& canvas, uint32_t from, uint32_t to) {
   if (from >= to) return;
-  if (canvas.dirtyFrom >= canvas.dirtyTo) {
-    canvas.dirtyFrom = from;
-    canvas.dirtyTo = to;
+  ByteRange& dirty = canvas.dirty;
+  if (dirty.from >= dirty.to) {
+    dirty = {from, to};
     return;
   }
-  canvas.dirtyFrom = std::min(canvas.dirtyFrom, from);
-  canvas.dirtyTo = std::max(canvas.dirtyTo, to);
+  dirty = {std::min(dirty.from, from), std::max(dirty.to, to)};
 }
 
 // Rows TOP to BOTTOM (exclusive, counted from the top of the picture, clipped to it).
@@ -164,6 +163,17 @@ struct Composer::Parts {
     uint32_t bytes = 0;
     ByteRange drawn;     // outside it that picture was black
     uint32_t framesSinceWholeWrite = 0;
+
+    // A picture of the canvas of BYTES, drawn in DRAWN, is in the preview: written whole, or
+    // (PART) only where it or the previous one drew.
+    void Remember(uint32_t pictureBytes, ByteRange pictureDrawn, bool part) {
+      valid = true;
+      bytes = pictureBytes;
+      drawn = pictureDrawn;
+      framesSinceWholeWrite = part ? framesSinceWholeWrite + 1 : 0;
+    }
+    // The preview holds something else (or nothing known).
+    void Forget() { valid = false; }
   } previewWritten;
   vexlo::win::UniqueHandle modifyLayerEvent;    // "zelt_vcs_shared_event_modifylayer"
   vexlo::win::UniqueHandle setIdEvent;          // "zelt_vcs_shared_event_setid"
@@ -306,7 +316,7 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.surface.Reset();
   canvas.bits = nullptr;
   canvas.imageSize = 0;
-  canvas.dirtyFrom = canvas.dirtyTo = 0;  // what was drawn on the old picture
+  canvas.dirty = {};  // what was drawn on the old picture
 
   BITMAPINFO info{};
   info.bmiHeader = source;
@@ -326,7 +336,7 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.bits = static_cast<BYTE*>(bits);
   canvas.imageSize = Rgb24ImageSize(width, height);
   MarkDirty(canvas, 0, canvas.imageSize);  // cleared before the first frame
-  m_parts->previewWritten.valid = false;
+  m_parts->previewWritten.Forget();
   SetStretchBltMode(canvas.surface.Dc(), HALFTONE);
   // The system's pointer size does not change while a format streams: read it here rather
   // than at every frame.
@@ -360,7 +370,7 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
   const bool partWrite = preview && PreviewStillOurs(written.valid, sameFormat, othersMayWrite,
                                                      written.framesSinceWholeWrite);
   if (preview) preview->Header = previewHeader;
-  const ByteRange drawn{canvas.dirtyFrom, canvas.dirtyTo};
+  const ByteRange drawn = canvas.dirty;
   const CopyTargets both{target, preview ? preview->Pixels : nullptr, previewBytes};
   const CopyTargets sampleOnly{target, nullptr, 0};
   const CopyTargets& black = partWrite ? sampleOnly : both;
@@ -375,11 +385,11 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
     ZeroOut(previewOnly, clears.below.from, clears.below.to);
     ZeroOut(previewOnly, clears.above.from, clears.above.to);
   }
-  written.valid = preview != nullptr;
-  written.bytes = previewBytes;
-  written.drawn = drawn;
-  written.framesSinceWholeWrite = partWrite ? written.framesSinceWholeWrite + 1 : 0;
-  canvas.dirtyFrom = canvas.dirtyTo = 0;
+  if (preview)
+    written.Remember(previewBytes, drawn, partWrite);
+  else
+    written.Forget();
+  canvas.dirty = {};
   return true;
 }
 
@@ -391,19 +401,13 @@ void Composer::WarmUp(const BITMAPINFOHEADER& previewHeader) {
   // Two frames: a screen grab's first two copies from the display cost tens of milliseconds
   // each, then a few.
   for (int frame = 0; frame < kWarmUpFrames; ++frame) ComposeFrame(*m_parts);
-  PreviewMemory* preview = Preview();
-  const uint32_t previewBytes =
-      PreviewPictureBytes(canvas.imageSize, static_cast<uint32_t>(kPreviewPixelBytes));
   Parts::PreviewWritten& written = m_parts->previewWritten;
-  written.valid = false;
-  if (!preview || canvas.imageSize != previewHeader.biSizeImage) return;
-  preview->Header = previewHeader;
+  written.Forget();
+  if (canvas.imageSize != previewHeader.biSizeImage || !Preview()) return;
   // The whole picture, so that the preview holds exactly it, black outside what it drew.
-  if (previewBytes) std::memcpy(preview->Pixels, canvas.bits, previewBytes);
-  written.valid = true;
-  written.bytes = previewBytes;
-  written.drawn = ByteRange{canvas.dirtyFrom, canvas.dirtyTo};
-  written.framesSinceWholeWrite = 0;
+  WritePreview(previewHeader, canvas.bits, canvas.imageSize);
+  written.Remember(PreviewPictureBytes(canvas.imageSize, static_cast<uint32_t>(kPreviewPixelBytes)),
+                   canvas.dirty, false);
 }
 
 void Composer::ComposeFrame(Parts& parts) {
@@ -412,9 +416,9 @@ void Composer::ComposeFrame(Parts& parts) {
   // its rows, padding included, which costs a fraction of FillRect. The previous frame's
   // drawing was flushed before its copy-out, so nothing of it is still pending; a copy-out
   // has cleared it already.
-  if (canvas.dirtyFrom < canvas.dirtyTo)
-    std::memset(canvas.bits + canvas.dirtyFrom, 0, canvas.dirtyTo - canvas.dirtyFrom);
-  canvas.dirtyFrom = canvas.dirtyTo = 0;
+  if (canvas.dirty.from < canvas.dirty.to)
+    std::memset(canvas.bits + canvas.dirty.from, 0, canvas.dirty.to - canvas.dirty.from);
+  canvas.dirty = {};
   bool selectionShown = false;
   parts.drawList.clear();
   if (parts.scene.CountWithoutLock() > 0) {
@@ -502,7 +506,7 @@ void Composer::WritePreview(const BITMAPINFOHEADER& header, const BYTE* picture,
                             uint32_t bytes) {
   PreviewMemory* preview = Preview();
   if (!preview) return;
-  if (m_parts) m_parts->previewWritten.valid = false;  // not a picture of the canvas
+  if (m_parts) m_parts->previewWritten.Forget();  // not a picture of the canvas
   preview->Header = header;
   const uint32_t fit = PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes));
   if (picture && fit) std::memcpy(preview->Pixels, picture, fit);

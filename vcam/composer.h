@@ -27,6 +27,7 @@
 #include "gdi.h"
 #include "layer_records.h"
 #include "named_objects.h"
+#include "vcs_rules.h"
 
 namespace Gdiplus {
 class Graphics;
@@ -48,10 +49,9 @@ struct Canvas {
   int32_t width = 0;   // W
   int32_t height = 0;  // H, rows (the header's height may be negative for top-down rows)
   uint32_t imageSize = 0;
-  // The bytes of the bits that may be other than 0 (from <= to); outside them the picture is
-  // black. The copy-out clears them; drawing a layer marks them all, the pointer its rows.
-  uint32_t dirtyFrom = 0;
-  uint32_t dirtyTo = 0;
+  // The bytes of the bits that may be other than 0; outside them the picture is black. The
+  // copy-out clears them; drawing a layer marks them all, the pointer its rows.
+  ByteRange dirty;
   std::unique_ptr<Gdiplus::Graphics> graphics;
 };
 

@@ -24,8 +24,10 @@ StampStats AnalyseStamps(const std::vector<FrameRecord>& records, REFERENCE_TIME
         ++stats.exactSpacing;
       } else {
         ++stats.otherSpacing;
-        if (frameDuration > 0 && gap > frameDuration)
+        if (frameDuration > 0 && gap > frameDuration) {
           stats.skipped += static_cast<long>((gap + frameDuration - 1) / frameDuration - 1);
+          stats.gapStarts.push_back(previous->start + frameDuration);
+        }
       }
     }
     previous = &record;

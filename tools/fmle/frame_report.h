@@ -17,6 +17,7 @@ struct StampStats {
   long exactSpacing = 0;     // consecutive stamped pairs exactly one frame duration apart
   long otherSpacing = 0;     // pairs at any other distance
   long skipped = 0;          // frame slots missing between consecutive stamps
+  std::vector<REFERENCE_TIME> gapStarts;  // of each gap: the start of its first missing slot
   REFERENCE_TIME firstStart = 0;
   REFERENCE_TIME lastStart = 0;
 };

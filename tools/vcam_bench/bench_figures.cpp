@@ -128,7 +128,12 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
   BenchFigures f;
   f.frames = static_cast<long>(records.size());
   f.deliveredPerSecond = ArrivalRate(records, counterFrequency);
-  f.skipped = AnalyseStamps(records, frameDuration).skipped;
+  const StampStats stamps = AnalyseStamps(records, frameDuration);
+  f.skipped = stamps.skipped;
+  for (REFERENCE_TIME gapStart : stamps.gapStarts) {
+    if (f.gapStartsSeconds.size() == kGapsListed) break;
+    f.gapStartsSeconds.push_back(static_cast<double>(gapStart - stamps.firstStart) / 1e7);
+  }
   if (fillFrequency > 0) {
     const double msPerTick = 1000.0 / static_cast<double>(fillFrequency);
     const double twoFramesMs = 2.0 * static_cast<double>(frameDuration) / 10000.0;
@@ -139,17 +144,11 @@ BenchFigures ComputeBenchFigures(const std::vector<FrameRecord>& records,
 
   std::vector<double> lateness, intervals;
   const FrameRecord* first = nullptr;
-  const FrameRecord* stamped = nullptr;  // the last record with a time stamp
   const FrameRecord* previous = nullptr;
   for (const FrameRecord& r : records) {
     if (r.hasTime) {
       if (!first) first = &r;
       if (frameDuration > 0 && (r.start - first->start) % frameDuration != 0) ++f.offGrid;
-      if (stamped && frameDuration > 0 && r.start - stamped->start > frameDuration &&
-          f.gapStartsSeconds.size() < kGapsListed)
-        f.gapStartsSeconds.push_back(
-            static_cast<double>(stamped->start + frameDuration - first->start) / 1e7);
-      stamped = &r;
       lateness.push_back(static_cast<double>(r.arrivalStreamTime - r.start) / 10000.0);
     }
     if (previous && counterFrequency > 0) {

@@ -113,9 +113,7 @@ bool TextStripRenderer::Request(const std::shared_ptr<StripMailbox>& mailbox,
                                 int32_t height) {
   {
     const std::lock_guard<std::mutex> hold(mailbox->lock);
-    if (mailbox->wantedVersion == version && mailbox->wantedWidth == width &&
-        mailbox->wantedHeight == height)
-      return true;
+    if (mailbox->Wants(version, width, height)) return true;
     mailbox->wantedVersion = version;
     mailbox->wantedWidth = width;
     mailbox->wantedHeight = height;
@@ -146,8 +144,7 @@ void TextStripRenderer::Run() {
     try {
       const std::shared_ptr<StripMailbox> mailbox = job.mailbox.lock();
       const auto wanted = [&job](const StripMailbox& box) {
-        return box.wantedVersion == job.version && box.wantedWidth == job.width &&
-               box.wantedHeight == job.height;
+        return box.Wants(job.version, job.width, job.height);
       };
       bool stillWanted = false;
       if (mailbox) {

@@ -68,6 +68,11 @@ struct StripMailbox {
   int32_t wantedHeight = 0;
   // The strip rendered for it, until the layer takes it.
   std::shared_ptr<TextStrip> ready;
+
+  // Whether (VERSION, WIDTH x HEIGHT) is the latest request; under the lock.
+  bool Wants(uint64_t version, int32_t width, int32_t height) const {
+    return wantedVersion == version && wantedWidth == width && wantedHeight == height;
+  }
 };
 
 // One thread of the process that renders the strips its layers ask for, in order. It starts

@@ -131,15 +131,23 @@ TextLayerInfo TextRecord(const wchar_t* text, COLORREF colour) {
 // The text's area in pixels of the picture.
 constexpr RECT kTextArea{64, 72, 576, 180};
 
-TEST(FrameWork, TextShowsAfterAddTextAndUpdateTextWithoutRenderingOnTheFrameThread) {
+// The camera streaming an empty scene, its command worker listening, the preview block open.
+class FrameWork : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(stream.running);
+    ASSERT_TRUE(sender.IsOpen());
+    ASSERT_TRUE(WaitForReceiver(sender));
+    ASSERT_TRUE(preview.memory);
+    ASSERT_EQ(sender.Send(LayerCommand::ClearLayers, NoArgs()), vexlo::SendStatus::Sent);
+  }
+
   StreamingCamera stream;
-  ASSERT_TRUE(stream.running);
   vexlo::CommandSender sender;
-  ASSERT_TRUE(sender.IsOpen());
-  ASSERT_TRUE(WaitForReceiver(sender));
   Preview preview;
-  ASSERT_TRUE(preview.memory);
-  ASSERT_EQ(sender.Send(LayerCommand::ClearLayers, NoArgs()), vexlo::SendStatus::Sent);
+};
+
+TEST_F(FrameWork, TextShowsAfterAddTextAndUpdateTextWithoutRenderingOnTheFrameThread) {
   const StripCounts before = TextStrips();
   ASSERT_GE(before.byRenderer, 0) << "the module has no VcsTestTextStrips export";
 
@@ -164,15 +172,7 @@ TEST(FrameWork, TextShowsAfterAddTextAndUpdateTextWithoutRenderingOnTheFrameThre
   sender.Send(LayerCommand::ClearLayers, NoArgs());
 }
 
-TEST(FrameWork, ThePreviewComesBackToThePictureAfterAnotherWriterScribbledOnIt) {
-  StreamingCamera stream;
-  ASSERT_TRUE(stream.running);
-  vexlo::CommandSender sender;
-  ASSERT_TRUE(sender.IsOpen());
-  ASSERT_TRUE(WaitForReceiver(sender));
-  ASSERT_EQ(sender.Send(LayerCommand::ClearLayers, NoArgs()), vexlo::SendStatus::Sent);
-  Preview preview;
-  ASSERT_TRUE(preview.memory);
+TEST_F(FrameWork, ThePreviewComesBackToThePictureAfterAnotherWriterScribbledOnIt) {
   const RECT whole{0, 0, kWidth, kHeight};
   const auto grey = [](const BYTE* p) { return p[0] == 0x77 && p[1] == 0x77 && p[2] == 0x77; };
   // An empty scene: black (and the pointer, if any) once the camera streams.
