@@ -176,14 +176,23 @@ int RunGame(const GameKind& kind) {
 
   const FrameFigures figures = SummarizeFrameTimes(frameTicks, ticksPerSecond);
   const FrameFigures busy = SummarizeFrameTimes(busyTicks, ticksPerSecond);
-  std::printf(
+  char line[512];
+  std::snprintf(
+      line, sizeof(line),
       "testgame: api=%s mode=%s size=%dx%d frames=%lld seconds=%.3f fps=%.1f median_ms=%.3f "
       "mean_ms=%.3f busy_median_ms=%.3f checked=%lld wrong=%lld\n",
       Narrow(kind.api).c_str(), Narrow(options.mode).c_str(), size.width, size.height,
       static_cast<long long>(figures.frames), figures.seconds, figures.fps, figures.medianMs,
       figures.meanMs, busy.medianMs, static_cast<long long>(checked),
       static_cast<long long>(wrong));
+  std::fputs(line, stdout);
   std::fflush(stdout);
+  if (!options.figuresFile.empty()) {
+    if (FILE* file = _wfopen(options.figuresFile.c_str(), L"wb")) {
+      std::fputs(line, file);
+      std::fclose(file);
+    }
+  }
   renderer.reset();
   if (IsWindow(window)) DestroyWindow(window);
   if (ready) CloseHandle(ready);

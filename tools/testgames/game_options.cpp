@@ -92,6 +92,9 @@ bool ParseGameOptions(const std::vector<std::wstring>& args, const std::vector<s
     } else if (name == L"--ready-event") {
       ok = !value.empty();
       parsed.readyEvent = value;
+    } else if (name == L"--figures-file") {
+      ok = !value.empty();
+      parsed.figuresFile = value;
     } else if (name == L"--title") {
       parsed.title = value;
     } else {

@@ -3,7 +3,7 @@
 //
 //   GAME [--size WxH] [--position X,Y] [--frames N] [--seconds S] [--fps F]
 //        [--resize-after N [--resize-to WxH]] [--hide-after N] [--mode NAME]
-//        [--self-check] [--ready-event NAME] [--title TEXT]
+//        [--self-check] [--ready-event NAME] [--figures-file PATH] [--title TEXT]
 //
 //   --size          client size of the window and the back buffer (default 640x360)
 //   --position      screen position of the window's top-left corner (default 0,0); the
@@ -20,6 +20,7 @@
 //   --self-check    reads the back buffer of every frame before it is presented and checks
 //                   it against the pattern (frame_pattern.h); adds the read-back to frame times
 //   --ready-event   a named event set once the first frame has been presented
+//   --figures-file  also writes the figures line below into PATH (replacing it)
 //   --title         window title (default "Vexlo test game API MODE")
 //
 // At exit a game prints one line of figures, fields in this order (the bench script reads it):
@@ -55,6 +56,7 @@ struct GameOptions {
   std::wstring mode;
   bool selfCheck = false;
   std::wstring readyEvent;
+  std::wstring figuresFile;
   std::wstring title;
 };
 
