@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,31 +44,41 @@ std::string Field(const std::string& line, const std::string& field) {
   return line.substr(begin, line.find_first_of(" \r\n", begin) - begin);
 }
 
-class GameRun : public ::testing::TestWithParam<Game> {};
-
-TEST_P(GameRun, DrawsChecksResizesAndPresentsEveryFrame) {
-  const Game game = GetParam();
-  const std::wstring figures = ProgramDirectory() + L"\\" + UniqueName(L"figures") + L".txt";
-  ChildProcess process(game.program, std::wstring(L"--mode ") + game.mode +
-                                         L" --frames 60 --resize-after 30 --resize-to 400x300"
-                                         L" --self-check --position 0,0 --figures-file \"" +
-                                         figures + L"\"");
-  ASSERT_TRUE(process.Started());
-  EXPECT_EQ(process.Wait(120000), 0u);
-  const std::string line = ReadFileBytes(figures);
-  DeleteFileW(figures.c_str());
-  EXPECT_EQ(Field(line, "mode"), Narrow(game.mode)) << line;
-  EXPECT_EQ(Field(line, "frames"), "60") << line;
-  EXPECT_EQ(Field(line, "checked"), "60") << line;
-  EXPECT_EQ(Field(line, "wrong"), "0") << line;
-  EXPECT_EQ(Field(line, "size"), "400x300") << line;
+std::string TestName(const Game& game) {
+  const std::string program = Narrow(game.program);
+  return program.substr(0, program.find('.')) + "_" + Narrow(game.mode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, GameRun, ::testing::ValuesIn(kGames),
-                         [](const ::testing::TestParamInfo<Game>& info) {
-                           std::string name = Narrow(info.param.program);
-                           return name.substr(0, name.find('.')) + "_" + Narrow(info.param.mode);
-                         });
+// All games at once (they check their own back buffers, so overlapping windows do not
+// matter): a Wine process start and a device set-up take seconds each.
+TEST(GameRun, EveryGameAndModeDrawsChecksResizesAndPresentsEveryFrame) {
+  struct Run {
+    Game game;
+    std::wstring figures;
+    std::unique_ptr<ChildProcess> process;
+  };
+  std::vector<Run> runs;
+  for (const Game& game : kGames) {
+    Run run{game, ProgramDirectory() + L"\\" + UniqueName(L"figures") + L".txt", nullptr};
+    run.process = std::make_unique<ChildProcess>(
+        game.program, std::wstring(L"--mode ") + game.mode +
+                          L" --frames 60 --resize-after 30 --resize-to 400x300 --self-check"
+                          L" --figures-file \"" + run.figures + L"\"");
+    runs.push_back(std::move(run));
+  }
+  for (Run& run : runs) {
+    SCOPED_TRACE(TestName(run.game));
+    ASSERT_TRUE(run.process->Started());
+    EXPECT_EQ(run.process->Wait(120000), 0u);
+    const std::string line = ReadFileBytes(run.figures);
+    DeleteFileW(run.figures.c_str());
+    EXPECT_EQ(Field(line, "mode"), Narrow(run.game.mode)) << line;
+    EXPECT_EQ(Field(line, "frames"), "60") << line;
+    EXPECT_EQ(Field(line, "checked"), "60") << line;
+    EXPECT_EQ(Field(line, "wrong"), "0") << line;
+    EXPECT_EQ(Field(line, "size"), "400x300") << line;
+  }
+}
 
 // The screen's pixels in a rectangle, through a DIB section (blue, green, red, x; top down).
 struct ScreenShot {
@@ -132,8 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Games, GameOnScreen,
                                            Game{L"d3d11game.exe", L"flip"},
                                            Game{L"glgame.exe", L"swap"}),
                          [](const ::testing::TestParamInfo<Game>& info) {
-                           std::string name = Narrow(info.param.program);
-                           return name.substr(0, name.find('.')) + "_" + Narrow(info.param.mode);
+                           return TestName(info.param);
                          });
 
 }  // namespace
