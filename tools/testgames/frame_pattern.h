@@ -4,11 +4,12 @@
 //
 // A W x H frame (rows counted from the top) has four solid quadrants split at column W / 2
 // and row H / 2: top-left red, top-right green, bottom-left blue, bottom-right yellow. Across
-// the middle, rows BandTop(H) to BandBottom(H) - 1, runs the frame band: its left half (x <
-// W / 2) encodes bits 0-5 of the frame number, its right half bits 6-11. Each half's red,
-// green and blue take one of four levels 0, 85, 170, 255, two bits each (red the high bits).
-// So the band changes every frame and reads back after scaling or a colour conversion that
-// moves a level by at most 30. A picture turned upside down or mirrored does not match.
+// the middle, rows BandTop(H) to BandBottom(H) - 1, runs the frame band: its left half
+// (x < W / 2) encodes bits 0-5 of the frame number (0 for a game's first frame, counting
+// presented frames), its right half bits 6-11. Each half's red, green and blue take one of
+// four levels 0, 85, 170, 255, two bits each (red the high bits). So the band changes every
+// frame and reads back after scaling or a colour conversion that moves a level by at most 30.
+// A picture turned upside down or mirrored does not match.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The test games under Wine: every game in every present mode draws the pattern, checks its
-// own back buffer before each Present (--self-check), survives a resize mid-run and presents
-// every frame; and what it presents reaches the screen, read back from the X screen, with
-// the frame number advancing.
+// own back buffer before each Present (--self-check), survives a resize mid-run, keeps
+// presenting with its window hidden, and presents every frame; and what it presents reaches
+// the screen, read back from the X screen, with the frame number advancing.
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ std::string TestName(const Game& game) {
 
 // All games at once (they check their own back buffers, so overlapping windows do not
 // matter): a Wine process start and a device set-up take seconds each.
-TEST(GameRun, EveryGameAndModeDrawsChecksResizesAndPresentsEveryFrame) {
+TEST(GameRun, EveryGameAndModeDrawsChecksResizesHidesAndPresentsEveryFrame) {
   struct Run {
     Game game;
     std::wstring figures;
@@ -62,7 +62,8 @@ TEST(GameRun, EveryGameAndModeDrawsChecksResizesAndPresentsEveryFrame) {
     Run run{game, ProgramDirectory() + L"\\" + UniqueName(L"figures") + L".txt", nullptr};
     run.process = std::make_unique<ChildProcess>(
         game.program, std::wstring(L"--mode ") + game.mode +
-                          L" --frames 60 --resize-after 30 --resize-to 400x300 --self-check"
+                          L" --frames 60 --resize-after 30 --resize-to 400x300"
+                          L" --hide-after 45 --self-check"
                           L" --figures-file \"" + run.figures + L"\"");
     runs.push_back(std::move(run));
   }
