@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "frame_times.h"
+#include "scoped_handle.h"
 
 namespace testgames {
 namespace {
@@ -69,6 +70,97 @@ void WaitUntil(int64_t due, int64_t ticksPerSecond) {
 
 std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
+// Whether the read-back picture is FRAME's pattern at SIZE; the first wrong frame of a run
+// names its first wrong pixel on stderr.
+bool CheckFrame(const ReadBack& readBack, Size size, uint32_t frame, bool report) {
+  const PixelView& view = readBack.view;
+  const bool sized = view.width == size.width && view.height == size.height;
+  int x = 0, y = 0;
+  if (sized && MatchesExactly(view, frame, &x, &y)) return true;
+  if (report) {
+    const Rgb seen = sized ? view.At(x, y) : Rgb{};
+    const Rgb expected = PatternColour(x, y, size.width, size.height, frame);
+    std::fprintf(stderr,
+                 "testgame: frame %u wrong: %dx%d read, pixel (%d,%d) is %02x%02x%02x, expected "
+                 "%02x%02x%02x\n",
+                 frame, view.width, view.height, x, y, seen.r, seen.g, seen.b, expected.r,
+                 expected.g, expected.b);
+  }
+  return false;
+}
+
+struct RunResult {
+  Size size;                        // the last size
+  std::vector<int64_t> frameTicks;  // present to present (the first from the start)
+  std::vector<int64_t> busyTicks;   // frame start to present, without the pacing wait
+  int64_t checked = 0, wrong = 0;
+  int failure = 0;                  // exit code of a failed step, else 0
+};
+
+void RunFrames(const GameOptions& options, HWND window, Renderer& renderer, HANDLE ready,
+               int64_t ticksPerSecond, RunResult* run) {
+  const int64_t start = Now();
+  const int64_t end = options.milliseconds < 0
+      ? INT64_MAX
+      : start + options.milliseconds * ticksPerSecond / 1000;
+  auto fail = [run](const char* what, int64_t frame) {
+    std::fprintf(stderr, "testgame: %s failed at frame %lld\n", what, static_cast<long long>(frame));
+    run->failure = 4;
+  };
+  run->size = options.size;
+  ReadBack readBack;
+  int64_t frameStart = start, lastPresent = start;
+  for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    if (!PumpMessages() || Now() >= end) return;
+    if (frame == options.resizeAfter) {
+      run->size = options.resizeTo;
+      SetWindowPos(window, nullptr, 0, 0, run->size.width, run->size.height,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      if (!renderer.Resize(run->size)) return fail("resizing", frame);
+    }
+    if (frame == options.hideAfter) ShowWindow(window, SW_HIDE);
+    const uint32_t number = static_cast<uint32_t>(frame);
+    if (!renderer.Draw(number)) return fail("drawing", frame);
+    if (options.selfCheck) {
+      if (!renderer.Read(&readBack)) return fail("reading back", frame);
+      ++run->checked;
+      if (!CheckFrame(readBack, run->size, number, run->wrong == 0)) ++run->wrong;
+    }
+    if (!renderer.Present()) return fail("presenting", frame);
+    const int64_t presented = Now();
+    run->frameTicks.push_back(presented - lastPresent);
+    run->busyTicks.push_back(presented - frameStart);
+    lastPresent = presented;
+    if (frame == 0 && ready) SetEvent(ready);
+    if (options.fps > 0) {
+      WaitUntil(FrameDue(start, frame + 1, options.fps, ticksPerSecond), ticksPerSecond);
+    }
+    frameStart = Now();
+  }
+}
+
+void PrintFigures(const GameKind& kind, const GameOptions& options, const RunResult& run,
+                  int64_t ticksPerSecond) {
+  const FrameFigures figures = SummarizeFrameTimes(run.frameTicks, ticksPerSecond);
+  const FrameFigures busy = SummarizeFrameTimes(run.busyTicks, ticksPerSecond);
+  char line[512];
+  std::snprintf(
+      line, sizeof(line),
+      "testgame: api=%s mode=%s size=%dx%d frames=%lld seconds=%.3f fps=%.1f median_ms=%.3f "
+      "mean_ms=%.3f busy_median_ms=%.3f checked=%lld wrong=%lld\n",
+      Narrow(kind.api).c_str(), Narrow(options.mode).c_str(), run.size.width, run.size.height,
+      static_cast<long long>(figures.frames), figures.seconds, figures.fps, figures.medianMs,
+      figures.meanMs, busy.medianMs, static_cast<long long>(run.checked),
+      static_cast<long long>(run.wrong));
+  std::fputs(line, stdout);
+  std::fflush(stdout);
+  if (options.figuresFile.empty()) return;
+  if (FILE* file = _wfopen(options.figuresFile.c_str(), L"wb")) {
+    std::fputs(line, file);
+    std::fclose(file);
+  }
+}
+
 }  // namespace
 
 int RunGame(const GameKind& kind) {
@@ -101,103 +193,19 @@ int RunGame(const GameKind& kind) {
     return 3;
   }
 
-  HANDLE ready = options.readyEvent.empty()
-      ? nullptr
-      : CreateEventW(nullptr, TRUE, FALSE, options.readyEvent.c_str());
+  vexlo::win::UniqueHandle ready(
+      options.readyEvent.empty() ? nullptr
+                                 : CreateEventW(nullptr, TRUE, FALSE, options.readyEvent.c_str()));
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
-  const int64_t ticksPerSecond = frequency.QuadPart;
-  const int64_t start = Now();
-  const int64_t end = options.milliseconds < 0
-      ? INT64_MAX
-      : start + options.milliseconds * ticksPerSecond / 1000;
+  RunResult run;
+  RunFrames(options, window, *renderer, ready.Get(), frequency.QuadPart, &run);
+  PrintFigures(kind, options, run, frequency.QuadPart);
 
-  Size size = options.size;
-  std::vector<int64_t> frameTicks;  // present to present (the first from the start)
-  std::vector<int64_t> busyTicks;   // frame start to present, without the pacing wait
-  ReadBack readBack;
-  int64_t checked = 0, wrong = 0;
-  int failure = 0;
-  int64_t frameStart = start, lastPresent = start;
-  for (int64_t frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    if (!PumpMessages() || Now() >= end) break;
-    if (frame == options.resizeAfter) {
-      size = options.resizeTo;
-      SetWindowPos(window, nullptr, 0, 0, size.width, size.height,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-      if (!renderer->Resize(size)) {
-        std::fprintf(stderr, "testgame: resize to %dx%d failed\n", size.width, size.height);
-        failure = 4;
-        break;
-      }
-    }
-    if (frame == options.hideAfter) ShowWindow(window, SW_HIDE);
-    const uint32_t number = static_cast<uint32_t>(frame);
-    if (!renderer->Draw(number)) {
-      std::fprintf(stderr, "testgame: drawing frame %lld failed\n", static_cast<long long>(frame));
-      failure = 4;
-      break;
-    }
-    if (options.selfCheck) {
-      if (!renderer->Read(&readBack)) {
-        std::fprintf(stderr, "testgame: reading frame %lld back failed\n",
-                     static_cast<long long>(frame));
-        failure = 4;
-        break;
-      }
-      ++checked;
-      int x = 0, y = 0;
-      const bool sized = readBack.view.width == size.width && readBack.view.height == size.height;
-      if (!sized || !MatchesExactly(readBack.view, number, &x, &y)) {
-        if (wrong++ == 0) {
-          const Rgb seen = sized ? readBack.view.At(x, y) : Rgb{};
-          const Rgb expected = PatternColour(x, y, size.width, size.height, number);
-          std::fprintf(stderr,
-                       "testgame: frame %lld wrong: %dx%d read, pixel (%d,%d) is %02x%02x%02x, "
-                       "expected %02x%02x%02x\n",
-                       static_cast<long long>(frame), readBack.view.width, readBack.view.height,
-                       x, y, seen.r, seen.g, seen.b, expected.r, expected.g, expected.b);
-        }
-      }
-    }
-    if (!renderer->Present()) {
-      std::fprintf(stderr, "testgame: presenting frame %lld failed\n", static_cast<long long>(frame));
-      failure = 4;
-      break;
-    }
-    const int64_t presented = Now();
-    frameTicks.push_back(presented - lastPresent);
-    busyTicks.push_back(presented - frameStart);
-    lastPresent = presented;
-    if (frame == 0 && ready) SetEvent(ready);
-    if (options.fps > 0) WaitUntil(FrameDue(start, frame + 1, options.fps, ticksPerSecond), ticksPerSecond);
-    frameStart = Now();
-  }
-
-  const FrameFigures figures = SummarizeFrameTimes(frameTicks, ticksPerSecond);
-  const FrameFigures busy = SummarizeFrameTimes(busyTicks, ticksPerSecond);
-  char line[512];
-  std::snprintf(
-      line, sizeof(line),
-      "testgame: api=%s mode=%s size=%dx%d frames=%lld seconds=%.3f fps=%.1f median_ms=%.3f "
-      "mean_ms=%.3f busy_median_ms=%.3f checked=%lld wrong=%lld\n",
-      Narrow(kind.api).c_str(), Narrow(options.mode).c_str(), size.width, size.height,
-      static_cast<long long>(figures.frames), figures.seconds, figures.fps, figures.medianMs,
-      figures.meanMs, busy.medianMs, static_cast<long long>(checked),
-      static_cast<long long>(wrong));
-  std::fputs(line, stdout);
-  std::fflush(stdout);
-  if (!options.figuresFile.empty()) {
-    if (FILE* file = _wfopen(options.figuresFile.c_str(), L"wb")) {
-      std::fputs(line, file);
-      std::fclose(file);
-    }
-  }
   renderer.reset();
   if (IsWindow(window)) DestroyWindow(window);
-  if (ready) CloseHandle(ready);
-  if (failure) return failure;
-  return wrong ? 1 : 0;
+  if (run.failure) return run.failure;
+  return run.wrong ? 1 : 0;
 }
 
 }  // namespace testgames
