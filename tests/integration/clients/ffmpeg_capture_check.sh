@@ -3,8 +3,8 @@
 # captures the registered camera as everyday capture programs do: it picks a type from the
 # camera's stream capabilities by size, frame rate and pixel format, and sets it. Each case of
 # the table checks the size ffmpeg opened, that every packet is one whole picture, the frame
-# rate reported, and the colours of a known scene (four solid quadrants of an image layer)
-# after ffmpeg converts the capture to RGB.
+# rate reported, and the colours of a known scene (four solid blocks of an image layer) after
+# ffmpeg converts the capture to RGB.
 #   ffmpeg_capture_check.sh BUILD WINE_ENV
 set -euo pipefail
 source "$(dirname "$0")/script_common.sh"
@@ -19,7 +19,7 @@ settings='HKLM\Software\Korvel\OnlineStreaming'
 reg_run() { "$wine_env" "$build" run reg "$@" /reg:32 >/dev/null 2>&1; }
 # The value of a setting as reg.exe prints it (empty when missing).
 reg_value() {
-  "$wine_env" "$build" run reg query "$settings" /v "$1" /reg:32 2>/dev/null |
+  { "$wine_env" "$build" run reg query "$settings" /v "$1" /reg:32 2>/dev/null || true; } |
     sed -n "s/^ *$1 *REG_[A-Z_]* *//p" | tr -d '\r'
 }
 old_profile=$(reg_value 'Current Profile')
@@ -71,7 +71,9 @@ for case in "${cases[@]}"; do
   log=$work/ffmpeg.log
   rm -f "$work/packets.crc" "$work/frames.rgb"
   status=0
-  wine_run "$ffmpeg_exe" -hide_banner -f dshow "${options[@]}" -i "video=$camera_name" \
+  # A real-time buffer of several 1080p pictures: ffmpeg's own 3 MB holds none whole.
+  wine_run "$ffmpeg_exe" -hide_banner -f dshow -rtbufsize 64M "${options[@]}" \
+    -i "video=$camera_name" \
     -map 0 -frames:v "$frames" -c:v copy -f framecrc "$name\\packets.crc" \
     -map 0 -frames:v "$frames" -pix_fmt rgb24 -f rawvideo "$name\\frames.rgb" \
     >"$log" 2>&1 || status=$?
