@@ -97,26 +97,35 @@ HRESULT CPushPinVcs::OfferedType(int position, CMediaType* type) const {
 
 HRESULT CPushPinVcs::CheckMediaType(const CMediaType* type) {
   if (!type) return E_POINTER;
+  // A client may connect with the very type it set, its stale biSizeImage included: that is
+  // the current type as the camera keeps it.
+  CMediaType accepted;
+  if (FAILED(AcceptedType(type, &accepted))) return E_INVALIDARG;
   CAutoLock lock(m_lock);
-  return MediaTypesEqual(*type, m_mt) ? S_OK : E_INVALIDARG;
+  return MediaTypesEqual(accepted, m_mt) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CPushPinVcs::AcceptedType(const CMediaType* type, CMediaType* accepted) {
+  const HRESULT valid = ValidateFormat(type);
+  if (FAILED(valid)) return valid;
+  if (FAILED(accepted->Set(*type)) || !accepted->pbFormat) return E_OUTOFMEMORY;
+  auto* info = reinterpret_cast<VIDEOINFOHEADER*>(accepted->pbFormat);
+  info->bmiHeader = NormalizedHeader(info->bmiHeader);
+  accepted->subtype = SubtypeOf(*PixelFormatOf(info->bmiHeader));
+  accepted->bFixedSizeSamples = TRUE;
+  accepted->bTemporalCompression = FALSE;
+  accepted->lSampleSize = info->bmiHeader.biSizeImage;
+  return S_OK;
 }
 
 HRESULT CPushPinVcs::SetMediaType(const CMediaType* type) {
   CAutoLock lock(m_lock);
-  const HRESULT valid = ValidateFormat(type);
+  CMediaType accepted;
+  const HRESULT valid = AcceptedType(type, &accepted);
   if (FAILED(valid)) return valid;
-  // The camera's own sizes replace whatever the client said of them: its biSizeImage may be
-  // that of another size, or 0.
-  CMediaType accepted(*type);
-  if (!accepted.pbFormat) return E_OUTOFMEMORY;
-  auto* info = reinterpret_cast<VIDEOINFOHEADER*>(accepted.pbFormat);
-  info->bmiHeader = NormalizedHeader(info->bmiHeader);
-  accepted.subtype = SubtypeOf(*PixelFormatOf(info->bmiHeader));
-  accepted.bFixedSizeSamples = TRUE;
-  accepted.bTemporalCompression = FALSE;
-  accepted.lSampleSize = info->bmiHeader.biSizeImage;
   const HRESULT hr = CDynamicSourceStream::SetMediaType(&accepted);
   if (FAILED(hr)) return hr;
+  const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(accepted.pbFormat);
   std::lock_guard<std::mutex> formatLock(m_formatLock);
   m_format.header = info->bmiHeader;
   m_format.avgTimePerFrame = info->AvgTimePerFrame;

@@ -85,6 +85,10 @@ class CPushPinVcs : public CDynamicSourceStream,
     REFERENCE_TIME avgTimePerFrame = 0;
   };
   FormatSnapshot CurrentFormat();
+  // TYPE as the camera keeps it once accepted: its image and sample sizes computed from
+  // width, height and format (the client's are never trusted), its subtype the header's.
+  // ValidateFormat's error for a type the camera cannot serve.
+  static HRESULT AcceptedType(const CMediaType* type, CMediaType* accepted);
   // The type of a position from 1 on; VFW_S_NO_MORE_ITEMS beyond the last.
   HRESULT OfferedType(int position, CMediaType* type) const;
   HRESULT FillPicture(IMediaSample* sample);

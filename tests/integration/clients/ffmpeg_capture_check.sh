@@ -43,7 +43,9 @@ DISPLAY=$display xdotool mousemove 0 0
 
 frames=6
 # size (or "default": no size, rate or format asked), ffmpeg's pixel format (or "-"), rate,
-# and the colour tolerance (the YUV formats go through BT.601 and back).
+# and the colour tolerance (the YUV formats go through BT.601 and back). A representative
+# subset of sizes x formats x rates: each size, format and rate several times, every
+# format at two sizes at least; the whole product would take ten times as long.
 cases=(
   "default - 30 2"
   "1920x1080 bgr24 25 2"
@@ -57,7 +59,7 @@ cases=(
   "640x480 bgr24 30 2"
 )
 failed=0
-echo "size       format    fps  opened                       packets  colours"
+echo "asked: size  format    fps | opened: format  size       fps | packets  result"
 for case in "${cases[@]}"; do
   read -r size format rate tolerance <<<"$case"
   options=()
@@ -96,9 +98,12 @@ for case in "${cases[@]}"; do
     problems+=("packets of '$sizes' bytes, expected $expected")
   colours=$(python3 "$here/ffmpeg_scene.py" check "$work/frames.rgb" "$width" "$height" "$frames" \
     "$tolerance" 2>&1) || problems+=("colours wrong")
-  opened=$(sed -E 's/.*Video: ([^,]*, [^,]*, [0-9]+x[0-9]+).*/\1/' <<<"$stream")
-  printf '%-10s %-9s %-4s %-28s %-8s %s\n' "$size" "$format" "$rate" "${opened:0:28}" \
-    "${packets:-0}" "$( [ ${#problems[@]} -eq 0 ] && echo ok || echo FAIL)"
+  opened_format=$(grep -oE ', (bgr24|bgr0|yuyv422|nv12|yuv420p),' <<<"$stream" | tr -d ', ')
+  opened_size=$(grep -oE '[0-9]+x[0-9]+' <<<"$stream" | head -1)
+  opened_rate=$(grep -oE '[0-9.]+ fps' <<<"$stream" | head -1)
+  printf '%-11s %-9s %-3s | %-15s %-10s %-6s | %-8s %s\n' "$size" "$format" "$rate" \
+    "$opened_format" "$opened_size" "$opened_rate" "${packets:-0}" \
+    "$( [ ${#problems[@]} -eq 0 ] && echo ok || echo FAIL)"
   if [ ${#problems[@]} -gt 0 ]; then
     failed=1
     printf '  problem: %s\n' "${problems[@]}"

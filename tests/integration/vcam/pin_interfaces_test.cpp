@@ -202,6 +202,7 @@ TEST_F(PinTest, SetFormatComputesTheImageSizeWhateverTheClientSaid) {
     yuy2.type.lSampleSize = stale;
     yuy2.type.subtype = vcam::SubtypeOf(vcam::PixelFormat::Yuy2);
     ASSERT_EQ(config->SetFormat(&yuy2.type), S_OK) << stale;
+    EXPECT_EQ(pin->QueryAccept(&yuy2.type), S_OK) << "the type it set, stale size and all";
     AM_MEDIA_TYPE* type = nullptr;
     ASSERT_EQ(config->GetFormat(&type), S_OK);
     EXPECT_EQ(Video(type)->bmiHeader.biSizeImage, 1280u * 720 * 2) << stale;

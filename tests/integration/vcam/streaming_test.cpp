@@ -315,7 +315,8 @@ TEST(Streaming, StopWhileADeliveryIsHeldEndsTheStreamAfterIt) {
 }
 
 // A client that changes the size of an offered type and keeps its biSizeImage (0, that of a
-// smaller picture, or a larger one) still gets whole pictures of the size it set.
+// smaller picture, or a larger one) still gets whole pictures of the size it set; the
+// studio's preview keeps its 24-bit picture whatever the client takes.
 TEST(Streaming, SamplesHoldWholePicturesWhateverImageSizeTheClientLeftInTheType) {
   struct Case {
     const char* what;
@@ -347,9 +348,17 @@ TEST(Streaming, SamplesHoldWholePicturesWhateverImageSizeTheClientLeftInTheType)
     asked.type.lSampleSize = c.staleSize;
     asked.type.subtype = c.subtype;
     ASSERT_EQ(config->SetFormat(&asked.type), S_OK);
+    MarkedPreview preview(sizeof(BITMAPINFOHEADER));
+    ASSERT_TRUE(preview.memory);
     ASSERT_TRUE(g.StreamDirect(3));
     g.control->Stop();
     for (long length : g.recorder.Lengths()) EXPECT_EQ(length, c.pictureBytes);
+    const BITMAPINFOHEADER& shown = preview.memory->Header;
+    EXPECT_EQ(shown.biWidth, 1280);
+    EXPECT_EQ(shown.biHeight, 720);
+    EXPECT_EQ(shown.biBitCount, 24);
+    EXPECT_EQ(shown.biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(shown.biSizeImage, 1280u * 720 * 3);
   }
 }
 
