@@ -144,22 +144,40 @@ std::string MeasureConversion(const BenchOptions& options, double frameCopyMs) {
   LARGE_INTEGER frequency, before, after;
   QueryPerformanceFrequency(&frequency);
   std::vector<double> ms;
-  for (int run = 0; run < 60; ++run) {
+  // On a busy machine a conversion longer than a time slice is stretched by waits for a
+  // core: the thread's own processor time over the timed runs says what it costs.
+  const auto threadCpu100ns = [] {
+    FILETIME created{}, ended{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto value = [](const FILETIME& t) {
+      return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+    };
+    return value(kernel) + value(user);
+  };
+  int64_t cpuStart = 0;
+  constexpr int kWarmRuns = 10, kRuns = 110;
+  for (int run = 0; run < kRuns; ++run) {
+    if (run == kWarmRuns) cpuStart = threadCpu100ns();
     QueryPerformanceCounter(&before);
     const bool done = converter.Convert(rows, options.width, options.height, format, false,
                                         target.data(), static_cast<uint32_t>(target.size()));
     QueryPerformanceCounter(&after);
     if (!done) return "conversion                  failed\n";
-    if (run >= 10)  // the first ones pay for the target's pages
+    if (run >= kWarmRuns)  // the first ones pay for the target's pages
       ms.push_back(static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 /
                    static_cast<double>(frequency.QuadPart));
   }
+  const double cpuMs = static_cast<double>(threadCpu100ns() - cpuStart) / 10000.0 /
+                       (kRuns - kWarmRuns);
   const Distribution cost = Describe(ms);
-  char line[256];
+  char line[512];
   snprintf(line, sizeof line,
-           "conversion to %-5s (ms)     median %.3f  p99 %.3f  = %.2f frame copies of RGB24\n",
+           "conversion to %-5s (ms)     median %.3f  p99 %.3f  = %.2f frame copies of RGB24\n"
+           "conversion to %-5s CPU (ms) mean %.3f  = %.2f frame copies of RGB24\n",
            options.format.c_str(), cost.median, cost.p99,
-           frameCopyMs > 0 ? cost.median / frameCopyMs : 0.0);
+           frameCopyMs > 0 ? cost.median / frameCopyMs : 0.0, options.format.c_str(), cpuMs,
+           frameCopyMs > 0 ? cpuMs / frameCopyMs : 0.0);
   return line;
 }
 

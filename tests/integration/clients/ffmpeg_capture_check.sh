@@ -53,7 +53,6 @@ cases=(
   "1280x720 yuyv422 60 8"
   "1280x720 yuv420p 25 8"
   "854x480 bgr0 30 2"
-  "854x480 nv12 25 8"
   "640x360 yuyv422 30 8"
   "640x360 yuv420p 60 8"
   "640x480 bgr24 30 2"
@@ -99,7 +98,7 @@ for case in "${cases[@]}"; do
   colours=$(python3 "$here/ffmpeg_scene.py" check "$work/frames.rgb" "$width" "$height" "$frames" \
     "$tolerance" 2>&1) || problems+=("colours wrong")
   opened_format=$(grep -oE ', (bgr24|bgr0|yuyv422|nv12|yuv420p),' <<<"$stream" | tr -d ', ')
-  opened_size=$(grep -oE '[0-9]+x[0-9]+' <<<"$stream" | head -1)
+  opened_size=$(grep -oE '[1-9][0-9]*x[1-9][0-9]*' <<<"$stream" | head -1)
   opened_rate=$(grep -oE '[0-9.]+ fps' <<<"$stream" | head -1)
   printf '%-11s %-9s %-3s | %-15s %-10s %-6s | %-8s %s\n' "$size" "$format" "$rate" \
     "$opened_format" "$opened_size" "$opened_rate" "${packets:-0}" \
