@@ -14,6 +14,7 @@
 #include "camera_holders.h"
 #include "host_detection.h"
 #include "overlay_text.h"
+#include "picture_conversion.h"
 #include "pointer_reader.h"
 #include "pointer_stamp.h"
 #include "profile_paths.h"
@@ -76,8 +77,8 @@ HMODULE ThisModule() {
   return self;
 }
 
-// Where the picture goes: the sample, and the first previewBytes of it into the preview (none
-// when preview is null).
+// Where the picture goes: the sample (none when it gets a converted picture instead), and the
+// first previewBytes of it into the preview (none when preview is null).
 struct CopyTargets {
   BYTE* sample;
   BYTE* preview;
@@ -99,7 +100,7 @@ void CopyOutAndClear(BYTE* picture, const CopyTargets& targets, uint32_t from, u
   constexpr uint32_t kPiece = 64 * 1024;
   for (uint32_t at = from; at < to; at += kPiece) {
     const uint32_t length = std::min(kPiece, to - at);
-    std::memcpy(targets.sample + at, picture + at, length);
+    if (targets.sample) std::memcpy(targets.sample + at, picture + at, length);
     if (targets.preview && at < targets.previewBytes)
       std::memcpy(targets.preview + at, picture + at, std::min(length, targets.previewBytes - at));
     std::memset(picture + at, 0, length);
@@ -144,6 +145,7 @@ struct Composer::Parts {
   // use it.
   TextStripRenderer stripRenderer;
   Scene scene;
+  PictureConverter converter;  // used under m_frameLock
   DrawList drawList;  // the layers of the frame being drawn; used under m_frameLock
   Canvas canvas;
   int32_t screenWidth = 0;   // SW
@@ -344,21 +346,39 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
   canvas.graphics.reset(Gdiplus::Graphics::FromHDC(canvas.surface.Dc()));
 }
 
-bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader) {
+bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& sampleHeader) {
   const std::lock_guard<std::mutex> lock(m_frameLock);
-  if (!m_parts || !m_parts->canvas.bits) {
-    WritePreview(previewHeader, target, bytes);
+  const BITMAPINFOHEADER previewHeader = CanvasHeaderFor(sampleHeader);
+  const std::optional<PixelFormat> format = PixelFormatOf(sampleHeader);
+  const bool convert = format != PixelFormat::Rgb24;
+  // A sample that gets nothing: an RGB24 preview shows it as it is, any other none.
+  const auto previewOnly = [&] {
+    WritePreview(previewHeader, convert ? nullptr : target, convert ? 0 : bytes);
     return false;
-  }
+  };
+  if (!m_parts || !m_parts->canvas.bits) return previewOnly();
   Canvas& canvas = m_parts->canvas;
   ComposeFrame(*m_parts);
-  if (!target || bytes != canvas.imageSize) {
-    WritePreview(previewHeader, target, bytes);
-    return false;
+  if (!target || !format) return previewOnly();
+  const uint32_t pictureBytes = canvas.imageSize;
+  if (convert) {
+    const bool sameSize = canvas.width == sampleHeader.biWidth &&
+                          canvas.height == std::abs(sampleHeader.biHeight);
+    if (!sameSize || bytes != ImageSizeFor(*format, canvas.width, canvas.height))
+      return previewOnly();
+    const PictureRows rows = DibRows(canvas.bits, canvas.imageSize / canvas.height, canvas.height,
+                                     canvas.header.biHeight < 0);
+    if (!m_parts->converter.Convert(rows, canvas.width, canvas.height, *format,
+                                    sampleHeader.biHeight < 0, target, bytes))
+      return previewOnly();
+  } else if (bytes != pictureBytes) {
+    return previewOnly();
   }
+  // The canvas goes on to the preview (and, for RGB24, to the sample), cleared on the way.
+  BYTE* const copyTarget = convert ? nullptr : target;
   PreviewMemory* preview = Preview();
   const uint32_t previewBytes =
-      PreviewPictureBytes(bytes, static_cast<uint32_t>(kPreviewPixelBytes));
+      PreviewPictureBytes(pictureBytes, static_cast<uint32_t>(kPreviewPixelBytes));
   Parts::PreviewWritten& written = m_parts->previewWritten;
   // The preview block's black need not be written again when it is known to hold this
   // process's previous picture: only what that picture drew is cleared.
@@ -371,19 +391,19 @@ bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER&
                                                      written.framesSinceWholeWrite);
   if (preview) preview->Header = previewHeader;
   const ByteRange drawn = canvas.dirty;
-  const CopyTargets both{target, preview ? preview->Pixels : nullptr, previewBytes};
-  const CopyTargets sampleOnly{target, nullptr, 0};
+  const CopyTargets both{copyTarget, preview ? preview->Pixels : nullptr, previewBytes};
+  const CopyTargets sampleOnly{copyTarget, nullptr, 0};
   const CopyTargets& black = partWrite ? sampleOnly : both;
   // Only what was drawn on is read; the copy-out leaves the canvas black, as the next frame
   // starts.
   ZeroOut(black, 0, drawn.from);
   CopyOutAndClear(canvas.bits, both, drawn.from, drawn.to);
-  ZeroOut(black, drawn.to, bytes);
+  ZeroOut(black, drawn.to, pictureBytes);
   if (partWrite) {
     const PreviewClears clears = PreviewClearsBesides(written.drawn, drawn);
-    const CopyTargets previewOnly{nullptr, preview->Pixels, previewBytes};
-    ZeroOut(previewOnly, clears.below.from, clears.below.to);
-    ZeroOut(previewOnly, clears.above.from, clears.above.to);
+    const CopyTargets previewOnlyTargets{nullptr, preview->Pixels, previewBytes};
+    ZeroOut(previewOnlyTargets, clears.below.from, clears.below.to);
+    ZeroOut(previewOnlyTargets, clears.above.from, clears.above.to);
   }
   if (preview)
     written.Remember(previewBytes, drawn, partWrite);

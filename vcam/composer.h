@@ -27,6 +27,7 @@
 #include "gdi.h"
 #include "layer_records.h"
 #include "named_objects.h"
+#include "output_formats.h"
 #include "vcs_rules.h"
 
 namespace Gdiplus {
@@ -69,11 +70,12 @@ class Composer {
   // Rebuilds the canvas for a picture of the given header (24 bits, BI_RGB).
   void SetUpCanvas(const BITMAPINFOHEADER& header);
 
-  // Composes the next frame and, when target holds exactly the canvas's picture
-  // (bytes == the canvas's image size), copies it there. Then writes the preview block: the
-  // given header and the picture as target now holds it (the new one, else its old
-  // contents). True when copied.
-  bool ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader);
+  // Composes the next frame and, when target holds exactly one picture of sampleHeader at the
+  // canvas's size (bytes == its image size), puts it there: copied for RGB24, converted
+  // once for any other format. Then writes the preview block with the 24-bit picture under
+  // CanvasHeaderFor(sampleHeader); when nothing was put into the target, an RGB24 preview
+  // holds the target as it is (its old contents) and another none. True when put there.
+  bool ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& sampleHeader);
 
   // Composes one frame into the canvas and writes it to the preview block only (with
   // previewHeader): what a frame makes once (scaled copies, capture bitmaps, the first touch

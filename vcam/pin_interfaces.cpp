@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "output_formats.h"
 #include "push_source.h"
 #include "vcs_rules.h"
 #include "zelt.h"
@@ -19,11 +20,12 @@ constexpr REFERENCE_TIME kMaxStreamOffset = 315360000000000;  // 365 days
 
 HRESULT STDMETHODCALLTYPE CPushPinVcs::SetFormat(AM_MEDIA_TYPE* type) {
   if (!type) return E_POINTER;
-  // The studio's keep-alive worker reads the last format asked for, accepted or not.
+  // The studio's keep-alive worker reads the last format asked for, accepted or not, with
+  // the image size of its width, height and format (the client's own may be stale).
   if (const VIDEOINFOHEADER* info = VideoInfoOf(type)) {
     sg_Shared.OutputWidth = info->bmiHeader.biWidth;
     sg_Shared.OutputHeight = info->bmiHeader.biHeight;
-    sg_Shared.OutputImageSize = static_cast<int32_t>(info->bmiHeader.biSizeImage);
+    sg_Shared.OutputImageSize = static_cast<int32_t>(NormalizedHeader(info->bmiHeader).biSizeImage);
   }
   const CMediaType requested(*type);
   const HRESULT hr = SetMediaType(&requested);
@@ -39,7 +41,8 @@ HRESULT STDMETHODCALLTYPE CPushPinVcs::GetFormat(AM_MEDIA_TYPE** type) {
 
 HRESULT STDMETHODCALLTYPE CPushPinVcs::GetNumberOfCapabilities(int* count, int* size) {
   if (!count || !size) return E_POINTER;
-  *count = kOfferedSizes;
+  // One capability for each position GetMediaType answers, the current type's included.
+  *count = LastOfferedPosition(m_studioSize) + 1;
   *size = sizeof(VIDEO_STREAM_CONFIG_CAPS);
   return S_OK;
 }
@@ -48,7 +51,7 @@ HRESULT STDMETHODCALLTYPE CPushPinVcs::GetStreamCaps(int index, AM_MEDIA_TYPE** 
                                                      BYTE* caps) {
   if (!type || !caps) return E_POINTER;
   if (index < 0) return E_INVALIDARG;
-  if (index > kOfferedSizes) return S_FALSE;
+  if (index > LastOfferedPosition(m_studioSize)) return S_FALSE;
   CMediaType chosen;
   HRESULT hr = GetMediaType(index, &chosen);
   if (hr != S_OK) return FAILED(hr) ? hr : E_UNEXPECTED;

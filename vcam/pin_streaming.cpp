@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "composer.h"
+#include "output_formats.h"
 #include "push_source.h"
 
 namespace vcam {
@@ -34,7 +35,7 @@ HRESULT CPushPinVcs::OnThreadStartPlay() {
   // The first frame's one-time work (a layer's scaled copy or capture bitmap, the first
   // touch of the canvas and the preview) would make it late enough to skip the next ones:
   // done before the loop takes its start time.
-  Composer::Instance().WarmUp(CurrentFormat().header);
+  Composer::Instance().WarmUp(CanvasHeaderFor(CurrentFormat().header));
   TouchSampleBuffers();
   if (m_timing) StartThreadCpu(*m_timing);
   m_pacingClock = PacingClock(ReferenceClock.Get());
@@ -110,7 +111,11 @@ bool SampleTarget(IMediaSample* sample, const BITMAPINFOHEADER& header, BYTE** b
   return true;
 }
 
-void FinishSample(IMediaSample* sample) { sample->SetSyncPoint(TRUE); }
+// Every sample is one whole picture, whatever the allocator gave beyond it.
+void FinishSample(IMediaSample* sample, DWORD pictureBytes) {
+  sample->SetActualDataLength(static_cast<long>(pictureBytes));
+  sample->SetSyncPoint(TRUE);
+}
 
 }  // namespace
 
@@ -126,7 +131,7 @@ HRESULT CPushPinVcs::TimedFillPicture(IMediaSample* sample) {
   QueryPerformanceCounter(&composeStart);
   Composer::Instance().ComposeInto(buffer, bytes, header);
   QueryPerformanceCounter(&composeEnd);
-  FinishSample(sample);
+  FinishSample(sample, bytes);
   QueryPerformanceCounter(&after);
   const int64_t frame = RecordFillTicks(*m_timing, after.QuadPart - before.QuadPart,
                                         composeEnd.QuadPart - composeStart.QuadPart);
@@ -140,7 +145,7 @@ HRESULT CPushPinVcs::FillPicture(IMediaSample* sample) {
   DWORD bytes = 0;
   if (!SampleTarget(sample, header, &buffer, &bytes)) return E_POINTER;
   Composer::Instance().ComposeInto(buffer, bytes, header);
-  FinishSample(sample);
+  FinishSample(sample, bytes);
   return S_OK;
 }
 

@@ -4,6 +4,7 @@
 
 #include "composer.h"
 #include "filter_ids.h"
+#include "settings_registry.h"
 #include "vcs_rules.h"
 #include "zelt.h"
 
@@ -28,13 +29,33 @@ CPushSourceVcs::~CPushSourceVcs() = default;
 
 // --- Pin: construction and media types ----------------------------------------------------
 
+namespace {
+
+std::optional<PictureSize> ReadStudioOutputSize() {
+  constexpr DWORD kNone = 0xFFFFFFFF;
+  return StudioOutputSize(
+      vexlo::settings::ReadDword(vexlo::settings::kOutputResolutionSetting, kNone));
+}
+
+}  // namespace
+
 CPushPinVcs::CPushPinVcs(HRESULT* phr, CPushSourceVcs* parent)
     : CDynamicSourceStream(phr, parent, L"Out"),
+      m_studioSize(ReadStudioOutputSize()),
       m_owner(parent),
       m_timing(FillTimingRingFromEnvironment()) {
   Composer::Instance().Start();
-  CMediaType initial;
-  if (SUCCEEDED(GetMediaType(kDefaultPosition, &initial))) CPushPinVcs::SetMediaType(&initial);
+  // A client that connects without SetFormat gets the studio's output size.
+  OfferedFormat initial;
+  initial.size = m_studioSize.value_or(kFallbackOutputSize);
+  initial.format = PixelFormat::Rgb24;
+  initial.frameDuration = kDefaultFrameDuration;
+  AM_MEDIA_TYPE made;
+  if (SUCCEEDED(MakeVideoType(VideoInfoFor(initial), made))) {
+    CMediaType type;
+    *static_cast<AM_MEDIA_TYPE*>(&type) = made;  // the type takes the format block over
+    CPushPinVcs::SetMediaType(&type);
+  }
 }
 
 CPushPinVcs::~CPushPinVcs() = default;
@@ -51,13 +72,23 @@ HRESULT STDMETHODCALLTYPE CPushPinVcs::NonDelegatingQueryInterface(REFIID riid, 
 HRESULT CPushPinVcs::GetMediaType(int position, CMediaType* type) {
   if (!type) return E_POINTER;
   if (position < 0) return E_INVALIDARG;
-  if (position > kOfferedSizes) return VFW_S_NO_MORE_ITEMS;
   if (position == 0) {
     CAutoLock lock(m_lock);
     return type->Set(m_mt);
   }
+  return OfferedType(position, type);
+}
+
+HRESULT CPushPinVcs::OfferedType(int position, CMediaType* type) const {
   AM_MEDIA_TYPE offered;
-  const HRESULT hr = MakeOfferedType(position, offered);
+  HRESULT hr = S_OK;
+  if (position <= kEncoderSizes) {
+    hr = MakeOfferedType(position, offered);
+  } else if (const std::optional<OfferedFormat> format = OfferedFormatAt(position, m_studioSize)) {
+    hr = MakeVideoType(VideoInfoFor(*format), offered);
+  } else {
+    return VFW_S_NO_MORE_ITEMS;
+  }
   if (FAILED(hr)) return hr;
   type->InitMediaType();
   *static_cast<AM_MEDIA_TYPE*>(type) = offered;  // the type takes the format block over
@@ -66,17 +97,35 @@ HRESULT CPushPinVcs::GetMediaType(int position, CMediaType* type) {
 
 HRESULT CPushPinVcs::CheckMediaType(const CMediaType* type) {
   if (!type) return E_POINTER;
+  // A client may connect with the very type it set, its stale biSizeImage included: that is
+  // the current type as the camera keeps it.
+  CMediaType accepted;
+  if (FAILED(AcceptedType(type, &accepted))) return E_INVALIDARG;
   CAutoLock lock(m_lock);
-  return MediaTypesEqual(*type, m_mt) ? S_OK : E_INVALIDARG;
+  return MediaTypesEqual(accepted, m_mt) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT CPushPinVcs::AcceptedType(const CMediaType* type, CMediaType* accepted) {
+  const HRESULT valid = ValidateFormat(type);
+  if (FAILED(valid)) return valid;
+  if (FAILED(accepted->Set(*type)) || !accepted->pbFormat) return E_OUTOFMEMORY;
+  auto* info = reinterpret_cast<VIDEOINFOHEADER*>(accepted->pbFormat);
+  info->bmiHeader = NormalizedHeader(info->bmiHeader);
+  accepted->subtype = SubtypeOf(*PixelFormatOf(info->bmiHeader));
+  accepted->bFixedSizeSamples = TRUE;
+  accepted->bTemporalCompression = FALSE;
+  accepted->lSampleSize = info->bmiHeader.biSizeImage;
+  return S_OK;
 }
 
 HRESULT CPushPinVcs::SetMediaType(const CMediaType* type) {
   CAutoLock lock(m_lock);
-  const HRESULT valid = ValidateFormat(type);
+  CMediaType accepted;
+  const HRESULT valid = AcceptedType(type, &accepted);
   if (FAILED(valid)) return valid;
-  const HRESULT hr = CDynamicSourceStream::SetMediaType(type);
+  const HRESULT hr = CDynamicSourceStream::SetMediaType(&accepted);
   if (FAILED(hr)) return hr;
-  const VIDEOINFOHEADER* info = VideoInfoOf(type);
+  const auto* info = reinterpret_cast<const VIDEOINFOHEADER*>(accepted.pbFormat);
   std::lock_guard<std::mutex> formatLock(m_formatLock);
   m_format.header = info->bmiHeader;
   m_format.avgTimePerFrame = info->AvgTimePerFrame;
@@ -101,7 +150,7 @@ HRESULT CPushPinVcs::DecideBufferSize(IMemAllocator* allocator,
   const HRESULT hr = allocator->SetProperties(requested, &actual);
   if (FAILED(hr)) return hr;
   if (static_cast<DWORD>(actual.cbBuffer) < header.biSizeImage) return E_FAIL;
-  Composer::Instance().SetUpCanvas(header);
+  Composer::Instance().SetUpCanvas(CanvasHeaderFor(header));
   return S_OK;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // The virtual camera filter, CPushSourceVcs, and its one output pin, CPushPinVcs.
 //
-// The pin offers uncompressed 24-bit RGB and connects only with its current type, which the
-// encoder changes through IAMStreamConfig::SetFormat before it connects. Its streaming loop
+// The pin offers the encoder's 24-bit RGB types, then the usual sizes in RGB24, RGB32, YUY2,
+// NV12 and I420 at 30, 25 and 60 frames per second (output_formats.h). It connects only with
+// its current type, which a client changes through IAMStreamConfig::SetFormat before it
+// connects; a new pin starts with the output size the studio chose. Its streaming loop
 // stamps every sample with frame times of the current rate, skips frames after a stall, and
 // fills each sample with the picture the composer draws.
 
@@ -10,9 +12,11 @@
 #include <dshow.h>
 
 #include <mutex>
+#include <optional>
 
 #include "ds_base.h"
 #include "fill_timing.h"
+#include "output_formats.h"
 #include "stream_timing.h"
 
 namespace vcam {
@@ -81,6 +85,12 @@ class CPushPinVcs : public CDynamicSourceStream,
     REFERENCE_TIME avgTimePerFrame = 0;
   };
   FormatSnapshot CurrentFormat();
+  // TYPE as the camera keeps it once accepted: its image and sample sizes computed from
+  // width, height and format (the client's are never trusted), its subtype the header's.
+  // ValidateFormat's error for a type the camera cannot serve.
+  static HRESULT AcceptedType(const CMediaType* type, CMediaType* accepted);
+  // The type of a position from 1 on; VFW_S_NO_MORE_ITEMS beyond the last.
+  HRESULT OfferedType(int position, CMediaType* type) const;
   HRESULT FillPicture(IMediaSample* sample);
   // Writes every free buffer of the allocator once (up to a bound), before the clock starts.
   void TouchSampleBuffers();
@@ -90,6 +100,8 @@ class CPushPinVcs : public CDynamicSourceStream,
   REFERENCE_TIME ElapsedSinceBase();
 
   REFERENCE_TIME NominalFrameDuration = 333333;
+  // The studio's chosen output size, read once when the pin is made.
+  const std::optional<PictureSize> m_studioSize;
   std::mutex m_pinLock;       // the choice of the reference clock
   CPushSourceVcs* const m_owner;    // not counted
   ComPtr<IReferenceClock> ReferenceClock;

@@ -1,5 +1,7 @@
 #include "vcs_rules.h"
 
+#include "output_formats.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,9 +24,7 @@ bool IsEncoderWithStudio(HostKind host, int32_t filterHeldByStudio) {
 }
 
 uint32_t Rgb24ImageSize(int32_t width, int32_t height) {
-  const uint64_t row = ((static_cast<uint64_t>(std::llabs(width)) * 24 + 31) / 32) * 4;
-  const uint64_t bytes = row * static_cast<uint64_t>(std::llabs(height));
-  return bytes > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(bytes);
+  return ImageSizeFor(PixelFormat::Rgb24, width, height);
 }
 
 VIDEOINFOHEADER OfferedVideoInfo(int position) {
@@ -43,20 +43,7 @@ VIDEOINFOHEADER OfferedVideoInfo(int position) {
 }
 
 HRESULT MakeOfferedType(int position, AM_MEDIA_TYPE& type) {
-  const VIDEOINFOHEADER info = OfferedVideoInfo(position);
-  auto* block = static_cast<BYTE*>(CoTaskMemAlloc(sizeof(VIDEOINFOHEADER)));
-  if (!block) return E_OUTOFMEMORY;
-  std::memcpy(block, &info, sizeof info);
-  type = AM_MEDIA_TYPE{};
-  type.majortype = MEDIATYPE_Video;
-  type.subtype = MEDIASUBTYPE_RGB24;
-  type.bFixedSizeSamples = TRUE;
-  type.bTemporalCompression = FALSE;
-  type.lSampleSize = info.bmiHeader.biSizeImage;
-  type.formattype = FORMAT_VideoInfo;
-  type.cbFormat = sizeof(VIDEOINFOHEADER);
-  type.pbFormat = block;
-  return S_OK;
+  return MakeVideoType(OfferedVideoInfo(position), type);
 }
 
 const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE* type) {
@@ -73,7 +60,7 @@ HRESULT ValidateFormat(const AM_MEDIA_TYPE* type) {
   const VIDEOINFOHEADER* info = VideoInfoOf(type);
   if (!info) return E_INVALIDARG;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biWidth == 0 || h.biHeight == 0 || info->AvgTimePerFrame <= 0 || h.biBitCount != 24)
+  if (info->AvgTimePerFrame <= 0 || !CanServe(h) || !SubtypeMatches(type->subtype, h))
     return E_INVALIDARG;
   return S_OK;
 }
@@ -90,8 +77,9 @@ VIDEO_STREAM_CONFIG_CAPS StreamCapsFor(const BITMAPINFOHEADER& header) {
   caps.CropGranularityY = 1;
   caps.CropAlignX = 1;
   caps.CropAlignY = 1;
-  caps.MinOutputSize = {32, 32};
-  caps.MaxOutputSize = {4096, 4096};
+  // Each offered type is one size: a client that picks from the list gets exactly it.
+  caps.MinOutputSize = input;
+  caps.MaxOutputSize = input;
   caps.OutputGranularityX = 1;
   caps.OutputGranularityY = 1;
   caps.MinFrameInterval = 83333;       // 120 frames per second

@@ -30,8 +30,8 @@ bool IsEncoderWithStudio(HostKind host, int32_t filterHeldByStudio);
 // --- Media types --------------------------------------------------------------------------
 
 inline constexpr REFERENCE_TIME kDefaultFrameDuration = 333333;  // 30 frames per second
-inline constexpr int kOfferedSizes = 8;       // positions 1..8: 80x60 .. 640x480
-inline constexpr int kDefaultPosition = 4;    // 320 x 240
+inline constexpr int kEncoderSizes = 8;  // positions 1..8: 80x60 .. 640x480 (output_formats.h
+                                        // lists what follows)
 
 // Bytes of one bottom-up 24-bit picture: rows padded to 4 bytes, times the rows.
 uint32_t Rgb24ImageSize(int32_t width, int32_t height);
@@ -42,13 +42,16 @@ VIDEOINFOHEADER OfferedVideoInfo(int position);
 HRESULT MakeOfferedType(int position, AM_MEDIA_TYPE& type);
 
 // Whether a type may become the current one: S_OK, E_POINTER for null, E_UNEXPECTED without
-// a format block, E_INVALIDARG otherwise (not a VIDEOINFOHEADER, zero width or height, frame
-// duration not positive, not 24 bits).
+// a format block, E_INVALIDARG otherwise (not a VIDEOINFOHEADER, frame duration not
+// positive, a picture the camera cannot serve (see CanServe), a subtype that names another
+// format than the header).
 HRESULT ValidateFormat(const AM_MEDIA_TYPE* type);
 // The VIDEOINFOHEADER of a type, or null when its format block is not one.
 const VIDEOINFOHEADER* VideoInfoOf(const AM_MEDIA_TYPE* type);
 
-// The capabilities GetStreamCaps reports beside a type with this header.
+// The capabilities GetStreamCaps reports beside a type with this header: its own size as the
+// only output size; any frame rate from 120 a second to one in 10 seconds, which the pacing
+// honours.
 VIDEO_STREAM_CONFIG_CAPS StreamCapsFor(const BITMAPINFOHEADER& header);
 
 // IAMLatency: whole frames per second of the nominal frame duration, 0 when it is not

@@ -47,7 +47,7 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
                        std::wstring* error) {
   std::map<std::wstring, std::wstring> values;
   if (!SplitOptions(args, {L"device", L"size", L"fps", L"seconds", L"register", L"scene",
-                     L"layers"},
+                     L"layers", L"format"},
                     &values, error))
     return false;
   BenchOptions parsed;
@@ -71,6 +71,18 @@ bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* opti
         return false;
       }
       parsed.registerModules = value == L"on";
+    } else if (name == L"format") {
+      bool known = false;
+      for (const char* format : kBenchFormats) {
+        if (value == std::wstring(format, format + std::strlen(format))) {
+          parsed.format = format;
+          known = true;
+        }
+      }
+      if (!known) {
+        *error = L"--format must be rgb24, rgb32, yuy2, nv12 or i420";
+        return false;
+      }
     } else if (name == L"layers") {
       if (value != L"placed" && value != L"full") {
         *error = L"--layers must be placed or full";
@@ -218,14 +230,14 @@ std::string FormatBenchReport(const BenchOptions& o, const BenchFigures& f,
       text, sizeof text,
       "build                       %s\n"
       "scene                       %s\n"
-      "format                      %dx%d RGB24 at %d fps, %.1f s%s\n"
+      "format                      %dx%d %s at %d fps, %.1f s%s\n"
       "frames delivered            %ld\n"
       "frames delivered per second %.3f\n"
       "frames skipped (time gaps)  %ld\n"
       "start times off the grid    %ld\n"
       "arrival - start time (ms)   min %.3f  median %.3f  p99 %.3f  max %.3f\n"
       "arrival interval error (ms) median %.3f  p99 %.3f  max %.3f\n",
-      BuildFlavour(), SceneName(o.scene), o.width, o.height, o.framesPerSecond,
+      BuildFlavour(), SceneName(o.scene), o.width, o.height, o.format.c_str(), o.framesPerSecond,
       static_cast<double>(o.durationMs) / 1000.0,
       o.fullScreenLayers ? ", every layer over the whole picture" : "", f.frames,
       f.deliveredPerSecond, f.skipped, f.offGrid, f.lateness.minimum, f.lateness.median,

@@ -35,7 +35,11 @@ struct BenchOptions {
   BenchScene scene = BenchScene::Empty;
   bool everyScene = false;  // --scene all: each kind alone, then the standard scene
   bool fullScreenLayers = false;  // --layers full: every layer placed over the whole picture
+  std::string format = "rgb24";   // --format: the pixel format the camera delivers
 };
+
+// The names --format takes.
+inline constexpr const char* kBenchFormats[] = {"rgb24", "rgb32", "yuy2", "nv12", "i420"};
 
 // The scenes of --scene all, in the order they run.
 inline constexpr BenchScene kEveryScene[] = {BenchScene::Empty,   BenchScene::Screen,
@@ -45,6 +49,7 @@ inline constexpr BenchScene kEveryScene[] = {BenchScene::Empty,   BenchScene::Sc
 
 // --device NAME --size WxH --fps N --seconds S (at least 1) --register on|off
 // --scene empty|standard|screen|image|marquee|text|camera|all --layers placed|full
+// --format rgb24|rgb32|yuy2|nv12|i420
 bool ParseBenchOptions(const std::vector<std::wstring>& args, BenchOptions* options,
                        std::wstring* error);
 

@@ -10,6 +10,8 @@
 #include <dshow.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bench_figures.h"
 #include "bench_scene.h"
@@ -18,6 +20,8 @@
 #include "command_line.h"
 #include "fill_timing.h"
 #include "frame_tap.h"
+#include "output_formats.h"
+#include "picture_conversion.h"
 #include "voidrend.h"
 
 using namespace vexlo::tools;
@@ -102,6 +106,81 @@ class FillTimingReader {
   LONG64 m_read = 0;
 };
 
+vcam::PixelFormat BenchPixelFormat(const std::string& name) {
+  for (vcam::PixelFormat format : {vcam::PixelFormat::Rgb24, vcam::PixelFormat::Rgb32,
+                                   vcam::PixelFormat::Yuy2, vcam::PixelFormat::Nv12,
+                                   vcam::PixelFormat::I420})
+    if (name == vcam::NameOf(format)) return format;
+  return vcam::PixelFormat::Rgb24;
+}
+
+// The type the camera is asked for: the size, rate and pixel format of the options.
+CMediaType BenchVideoType(const BenchOptions& options, REFERENCE_TIME frameDuration) {
+  vcam::OfferedFormat format;
+  format.size = {options.width, options.height};
+  format.format = BenchPixelFormat(options.format);
+  format.frameDuration = frameDuration;
+  CMediaType type;
+  AM_MEDIA_TYPE made;
+  if (SUCCEEDED(vcam::MakeVideoType(vcam::VideoInfoFor(format), made)))
+    *static_cast<AM_MEDIA_TYPE*>(&type) = made;  // the type takes the format block over
+  return type;
+}
+
+// What converting one composed picture into the options' pixel format costs, the camera's
+// own converter on a picture of the size, in ms and in frame copies of RGB24.
+std::string MeasureConversion(const BenchOptions& options, double frameCopyMs) {
+  const vcam::PixelFormat format = BenchPixelFormat(options.format);
+  if (format == vcam::PixelFormat::Rgb24)
+    return "conversion                  none: RGB24 is the canvas's own format (one copy)\n";
+  const uint32_t canvasBytes = vcam::ImageSizeFor(vcam::PixelFormat::Rgb24, options.width,
+                                                  options.height);
+  std::vector<BYTE> canvas(canvasBytes);
+  for (size_t i = 0; i < canvas.size(); ++i) canvas[i] = static_cast<BYTE>(i * 7 + i / 4096);
+  std::vector<BYTE> target(vcam::ImageSizeFor(format, options.width, options.height));
+  vcam::PictureConverter converter;
+  const vcam::PictureRows rows = vcam::DibRows(canvas.data(), canvasBytes / options.height,
+                                               options.height, false);
+  LARGE_INTEGER frequency, before, after;
+  QueryPerformanceFrequency(&frequency);
+  std::vector<double> ms;
+  // On a busy machine a conversion longer than a time slice is stretched by waits for a
+  // core: the thread's own processor time over the timed runs says what it costs.
+  const auto threadCpu100ns = [] {
+    FILETIME created{}, ended{}, kernel{}, user{};
+    GetThreadTimes(GetCurrentThread(), &created, &ended, &kernel, &user);
+    const auto value = [](const FILETIME& t) {
+      return static_cast<int64_t>((static_cast<uint64_t>(t.dwHighDateTime) << 32) |
+                                  t.dwLowDateTime);
+    };
+    return value(kernel) + value(user);
+  };
+  int64_t cpuStart = 0;
+  constexpr int kWarmRuns = 10, kRuns = 110;
+  for (int run = 0; run < kRuns; ++run) {
+    if (run == kWarmRuns) cpuStart = threadCpu100ns();
+    QueryPerformanceCounter(&before);
+    const bool done = converter.Convert(rows, options.width, options.height, format, false,
+                                        target.data(), static_cast<uint32_t>(target.size()));
+    QueryPerformanceCounter(&after);
+    if (!done) return "conversion                  failed\n";
+    if (run >= kWarmRuns)  // the first ones pay for the target's pages
+      ms.push_back(static_cast<double>(after.QuadPart - before.QuadPart) * 1000.0 /
+                   static_cast<double>(frequency.QuadPart));
+  }
+  const double cpuMs = static_cast<double>(threadCpu100ns() - cpuStart) / 10000.0 /
+                       (kRuns - kWarmRuns);
+  const Distribution cost = Describe(ms);
+  char line[512];
+  snprintf(line, sizeof line,
+           "conversion to %-5s (ms)     median %.3f  p99 %.3f  = %.2f frame copies of RGB24\n"
+           "conversion to %-5s CPU (ms) mean %.3f  = %.2f frame copies of RGB24\n",
+           options.format.c_str(), cost.median, cost.p99,
+           frameCopyMs > 0 ? cost.median / frameCopyMs : 0.0, options.format.c_str(), cpuMs,
+           frameCopyMs > 0 ? cpuMs / frameCopyMs : 0.0);
+  return line;
+}
+
 // This process's processor time (kernel + user, 100 ns units) and the counter now.
 struct ProcessCpu {
   int64_t cpu100ns = -1;
@@ -156,7 +235,7 @@ int Bench(const BenchOptions& options, BenchFigures* result) {
   graph.graph->AddFilter(source.Get(), L"Camera");
   graph.graph->AddFilter(tap.Get(), L"Frame tap");
   graph.graph->AddFilter(renderer.Get(), L"Null renderer");
-  const CMediaType format = MakeRgb24VideoType(options.width, options.height, frameDuration);
+  const CMediaType format = BenchVideoType(options, frameDuration);
   if (FAILED(hr = SetCaptureFormat(graph.builder.Get(), source.Get(), format)))
     return Fail(L"IAMStreamConfig::SetFormat refused the format", hr);
   ComPtr<IPin> cameraOut = FirstPin(source.Get(), PINDIR_OUTPUT);
@@ -213,6 +292,7 @@ int wmain() {
     fwprintf(stderr,
              L"vcam_bench: %ls\nvcam_bench [--device NAME] [--size WxH] [--fps N] [--seconds S] "
              L"[--register on|off]\n"
+             L"          [--format rgb24|rgb32|yuy2|nv12|i420]\n"
              L"          [--scene empty|standard|screen|image|marquee|text|camera|all]\n"
              L"          [--layers placed|full]\n"
              L"Prints, per scene: delivered frames per second and skipped frames; FillBuffer\n"
@@ -243,6 +323,7 @@ int wmain() {
   // What each step of a frame costs on its own, after one scene as after all of them.
   const Distribution copy = MeasureFrameCopy(options.width, options.height, 50);
   fputs(MeasureCanvasCosts(options.width, options.height, copy.median).c_str(), stdout);
+  fputs(MeasureConversion(options, copy.median).c_str(), stdout);
   CoUninitialize();
   return code;
 }

@@ -55,6 +55,7 @@ class StampRecorder : public ISampleGrabberCB {
     {
       std::lock_guard<std::mutex> lock(m_lock);
       m_stamps.push_back({start, end});
+      m_lengths.push_back(sample->GetActualDataLength());
       count = m_stamps.size();
     }
     if (count == m_stallAt) Sleep(m_stallMs);
@@ -70,9 +71,15 @@ class StampRecorder : public ISampleGrabberCB {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_stamps;
   }
+  // Each sample's data length, in the order they came.
+  std::vector<long> Lengths() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lengths;
+  }
   void Clear() {
     std::lock_guard<std::mutex> lock(m_lock);
     m_stamps.clear();
+    m_lengths.clear();
   }
   bool WaitFor(size_t count, DWORD timeoutMs) {
     for (DWORD waited = 0; waited < timeoutMs; waited += 10) {
@@ -85,6 +92,7 @@ class StampRecorder : public ISampleGrabberCB {
  private:
   std::mutex m_lock;
   std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> m_stamps;
+  std::vector<long> m_lengths;
   size_t m_stallAt = 0;
   DWORD m_stallMs = 0;
 };
@@ -116,6 +124,13 @@ struct CameraGraph {
     if (control) control->Stop();
   }
   bool Ready() const { return control && grabber; }
+  // The grabber takes only this subtype (RGB24 unless told).
+  void GrabSubtype(const GUID& subtype) {
+    AM_MEDIA_TYPE wanted{};
+    wanted.majortype = MEDIATYPE_Video;
+    wanted.subtype = subtype;
+    grabber->SetMediaType(&wanted);
+  }
 
   // Through the capture graph builder, as the encoder and the studio connect: camera, Smart
   // Tee, null renderer. (Wine's Smart Tee does not feed the sample grabber: the grabber is
@@ -297,6 +312,54 @@ TEST(Streaming, StopWhileADeliveryIsHeldEndsTheStreamAfterIt) {
   EXPECT_EQ(g.camera->GetState(0, &state), S_OK);
   EXPECT_EQ(state, State_Stopped);
   RunAgainAndExpectStampsFromZero(g, 3);
+}
+
+// A client that changes the size of an offered type and keeps its biSizeImage (0, that of a
+// smaller picture, or a larger one) still gets whole pictures of the size it set; the
+// studio's preview keeps its 24-bit picture whatever the client takes.
+TEST(Streaming, SamplesHoldWholePicturesWhateverImageSizeTheClientLeftInTheType) {
+  struct Case {
+    const char* what;
+    DWORD compression;
+    WORD bits;
+    GUID subtype;
+    DWORD staleSize;
+    long pictureBytes;
+  };
+  const GUID nv12 = {MAKEFOURCC('N', 'V', '1', '2'), 0x0000, 0x0010,
+                     {0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
+  const Case cases[] = {
+      {"RGB24, size 0", BI_RGB, 24, MEDIASUBTYPE_RGB24, 0, 1280 * 720 * 3},
+      {"RGB24, size of 320 x 240", BI_RGB, 24, MEDIASUBTYPE_RGB24, 230400, 1280 * 720 * 3},
+      {"NV12, larger size", MAKEFOURCC('N', 'V', '1', '2'), 12, nv12, 99999999,
+       1280 * 720 * 3 / 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CameraGraph g;
+    ASSERT_TRUE(g.Ready());
+    g.GrabSubtype(c.subtype);
+    ComPtr<IAMStreamConfig> config;
+    ASSERT_HRESULT_SUCCEEDED(FirstPin(g.camera.Get(), PINDIR_OUTPUT).As(&config));
+    VideoType asked(1280, 720, 24, 400000);
+    asked.info.bmiHeader.biCompression = c.compression;
+    asked.info.bmiHeader.biBitCount = c.bits;
+    asked.info.bmiHeader.biSizeImage = c.staleSize;
+    asked.type.lSampleSize = c.staleSize;
+    asked.type.subtype = c.subtype;
+    ASSERT_EQ(config->SetFormat(&asked.type), S_OK);
+    MarkedPreview preview(sizeof(BITMAPINFOHEADER));
+    ASSERT_TRUE(preview.memory);
+    ASSERT_TRUE(g.StreamDirect(3));
+    g.control->Stop();
+    for (long length : g.recorder.Lengths()) EXPECT_EQ(length, c.pictureBytes);
+    const BITMAPINFOHEADER& shown = preview.memory->Header;
+    EXPECT_EQ(shown.biWidth, 1280);
+    EXPECT_EQ(shown.biHeight, 720);
+    EXPECT_EQ(shown.biBitCount, 24);
+    EXPECT_EQ(shown.biCompression, static_cast<DWORD>(BI_RGB));
+    EXPECT_EQ(shown.biSizeImage, 1280u * 720 * 3);
+  }
 }
 
 // At a thousand seconds a frame the first sample is due after a thousand seconds: the

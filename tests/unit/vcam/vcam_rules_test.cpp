@@ -48,7 +48,7 @@ TEST(HostRules, EncoderWithStudioNeedsTheEncoderAndTheStudioHoldingTheFilter) {
 }
 
 TEST(MediaTypeTable, PositionsOneToEightAreMultiplesOf80By60At30FramesPerSecond) {
-  for (int position = 1; position <= kOfferedSizes; ++position) {
+  for (int position = 1; position <= kEncoderSizes; ++position) {
     AM_MEDIA_TYPE type;
     ASSERT_EQ(MakeOfferedType(position, type), S_OK);
     const VIDEOINFOHEADER* info = VideoInfoOf(&type);
@@ -96,12 +96,13 @@ struct FormatCase {
   HRESULT expected;
 };
 
-TEST(FormatValidation, AcceptsOnly24BitPicturesWithSizeAndPositiveRate) {
+TEST(FormatValidation, AcceptsServablePicturesWithSizeAndPositiveRate) {
   const FormatCase cases[] = {
       {"default", 320, 240, 24, 333333, FORMAT_VideoInfo, 88, true, S_OK},
       {"encoder format", 1920, 1080, 24, 400000, FORMAT_VideoInfo, 88, true, S_OK},
       {"top-down", 640, -480, 24, 333333, FORMAT_VideoInfo, 88, true, S_OK},
-      {"32 bits", 320, 240, 32, 333333, FORMAT_VideoInfo, 88, true, E_INVALIDARG},
+      {"32 bits", 320, 240, 32, 333333, FORMAT_VideoInfo, 88, true, S_OK},
+      {"8 bits", 320, 240, 8, 333333, FORMAT_VideoInfo, 88, true, E_INVALIDARG},
       {"16 bits", 320, 240, 16, 333333, FORMAT_VideoInfo, 88, true, E_INVALIDARG},
       {"zero width", 0, 240, 24, 333333, FORMAT_VideoInfo, 88, true, E_INVALIDARG},
       {"zero height", 320, 0, 24, 333333, FORMAT_VideoInfo, 88, true, E_INVALIDARG},
@@ -144,10 +145,11 @@ TEST(StreamCaps, DescribeTheTypeBesideThem) {
   EXPECT_EQ(caps.CropGranularityY, 1);
   EXPECT_EQ(caps.CropAlignX, 1);
   EXPECT_EQ(caps.CropAlignY, 1);
-  EXPECT_EQ(caps.MinOutputSize.cx, 32);
-  EXPECT_EQ(caps.MinOutputSize.cy, 32);
-  EXPECT_EQ(caps.MaxOutputSize.cx, 4096);
-  EXPECT_EQ(caps.MaxOutputSize.cy, 4096);
+  // One size per entry: a client that picks from the list gets exactly it.
+  for (SIZE s : {caps.MinOutputSize, caps.MaxOutputSize}) {
+    EXPECT_EQ(s.cx, 640);
+    EXPECT_EQ(s.cy, 480);
+  }
   EXPECT_EQ(caps.OutputGranularityX, 1);
   EXPECT_EQ(caps.OutputGranularityY, 1);
   EXPECT_EQ(caps.StretchTapsX + caps.StretchTapsY + caps.ShrinkTapsX + caps.ShrinkTapsY, 0);
