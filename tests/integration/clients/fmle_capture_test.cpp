@@ -106,7 +106,9 @@ TEST_F(FmleCaptureTest, ReceivesFullHdFramesAt25PerSecond) {
     }
   }
   // Skips are allowed after a stall, but a healthy run is almost all consecutive frames.
-  if (!emulated) EXPECT_GE(exact * 100, (frames.size() - 1) * 95);
+  if (!emulated) {
+    EXPECT_GE(exact * 100, (frames.size() - 1) * 95);
+  }
 
   // The empty scene: black with the mouse pointer, so nearly every byte is zero.
   const std::string bmp = ReadFileBytes(folder + L"\\frame_10.bmp");
