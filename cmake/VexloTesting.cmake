@@ -17,6 +17,11 @@ add_test(NAME wine_env_stop COMMAND ${CMAKE_SOURCE_DIR}/scripts/wine-env ${CMAKE
 set_tests_properties(wine_env_start PROPERTIES FIXTURES_SETUP wine_env TIMEOUT 300)
 set_tests_properties(wine_env_stop PROPERTIES FIXTURES_CLEANUP wine_env)
 
+# The label shipped32 marks the tests of what only the 32-bit build can break (layouts of the
+# shared blocks, stdcall callbacks, registry views, the 32-bit camera, the studio and the
+# hand-over to the encoder): on a machine whose kernel runs no 32-bit programs, scripts/test
+# runs them under qemu's i386 emulation, as `scripts/i386-emulated ctest -L shipped32` does.
+
 # vexlo_add_test(NAME name SOURCES ... [LIBS ...] [LOCKS ...] [DEPENDS targets...])
 #   A GoogleTest program run as one ctest test under Wine, from the bin folder. LOCKS names
 #   the shared resources it touches: "named_objects" for the product's named kernel objects,

@@ -18,6 +18,7 @@
 #include "canvas_costs.h"
 #include "capture_device.h"
 #include "command_line.h"
+#include "emulation.h"
 #include "fill_timing.h"
 #include "frame_tap.h"
 #include "output_formats.h"
@@ -303,6 +304,11 @@ int wmain() {
     return 2;
   }
   CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (vexlo::test::RunsEmulated()) {
+    fputs("vcam_bench: EMULATED run (qemu's i386 emulation): these figures say nothing of the\n"
+          "product's speed and are never compared with a native run's.\n\n",
+          stdout);
+  }
   int code = 0;
   if (!options.everyScene) {
     BenchFigures figures;

@@ -11,6 +11,7 @@
 
 #include "child_process.h"
 #include "command_channel.h"
+#include "emulation.h"
 #include "named_objects.h"
 #include "profile_io.h"
 #include "profile_paths.h"
@@ -221,9 +222,12 @@ TEST_F(Handover, TheEncoderItselfGetsTheTemporaryProfile) {
   ASSERT_NE(window, nullptr);
   const std::wstring picture = outFolder_ + L"\\frame_60.bmp";
   DeleteFileW(picture.c_str());
-  Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"640x360", 4, 60));
+  // Frame 60 comes after 2.4 s of a 25 fps stream; under emulation the camera delivers
+  // fewer frames a second, so the encoder runs longer there.
+  const bool emulated = vexlo::test::RunsEmulated();
+  Process encoder(Bin() + L"\\FlashMediaLiveEncoder.exe", Encoder(L"640x360", emulated ? 20 : 4, 60));
   ASSERT_TRUE(encoder.Started());
-  EXPECT_EQ(encoder.Wait(60000), 0u);
+  EXPECT_EQ(encoder.Wait(emulated ? 180000 : 60000), 0u);
   EXPECT_EQ(ReadFileBytes(TempProfile()), ReadFileBytes(profilePath_));
   EXPECT_EQ(CloseStudio(studio, window), 0u);
 
