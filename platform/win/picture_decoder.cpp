@@ -44,7 +44,7 @@ std::optional<PictureSize> BmpSize(const uint8_t* b, size_t n) {
   if (n < 26 || b[0] != 'B' || b[1] != 'M') return std::nullopt;
   const uint32_t headerSize = Le32(b + 14);
   if (headerSize == 12) return PictureSize{Le16(b + 18), Le16(b + 20)};  // BITMAPCOREHEADER
-  if (headerSize < 16 || n < 26) return std::nullopt;
+  if (headerSize < 16) return std::nullopt;  // no header this short but the core one
   const auto width = static_cast<int32_t>(Le32(b + 18));
   const int64_t height = static_cast<int32_t>(Le32(b + 22));  // negative: top-down
   if (width < 0) return std::nullopt;
