@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "image_placement_rules.h"
+#include "picture_decoder.h"
 #include "resource.h"
 #include "send_failure_text.h"
 #include "skin_ids.h"
@@ -15,15 +16,6 @@ using namespace vexlo::dialogs;
 namespace {
 constexpr int kImageBackgroundWidth = 386;
 constexpr int kImageBackgroundHeight = 128;
-
-// The picture's pixel size when GDI+ decodes the file; nothing otherwise.
-std::optional<SIZE> DecodedPictureSize(const std::wstring& path) {
-  Gdiplus::Bitmap picture(path.c_str());
-  if (picture.GetLastStatus() != Gdiplus::Ok) return std::nullopt;
-  const UINT width = picture.GetWidth(), height = picture.GetHeight();
-  if (width == 0 || height == 0) return std::nullopt;
-  return SIZE{static_cast<LONG>(width), static_cast<LONG>(height)};
-}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CAddImageSkin, CTransparentDlg)
@@ -91,10 +83,19 @@ void CAddImageSkin::OnOK() {
     ShowDialogMessage(m_hWnd, kImagePathTooLongMessage);
     return;
   }
-  // An empty or unusable path cannot be loaded either.
-  const std::optional<SIZE> size =
-      path.status == ImagePathStatus::Ready ? DecodedPictureSize(path.fullPath) : std::nullopt;
-  const std::optional<LayerRect> placement = size ? NewImagePlacement(size->cx, size->cy) : std::nullopt;
+  // Only the size is needed here, read from the file's header: the virtual camera decodes
+  // the picture. An empty or unusable path cannot be read either.
+  const vexlo::picture::SizeResult picture = path.status == ImagePathStatus::Ready
+                                                 ? vexlo::picture::ReadPictureSize(path.fullPath)
+                                                 : vexlo::picture::SizeResult{};
+  if (picture.status == vexlo::picture::ReadStatus::TooLarge) {
+    ShowDialogMessage(m_hWnd, PictureTooLargeMessage(picture.size.width, picture.size.height).c_str());
+    return;
+  }
+  const std::optional<LayerRect> placement =
+      picture.status == vexlo::picture::ReadStatus::Ok
+          ? NewImagePlacement(static_cast<int>(picture.size.width), static_cast<int>(picture.size.height))
+          : std::nullopt;
   if (!placement) {
     ShowDialogMessage(m_hWnd, kUnsupportedImageMessage);
     return;

@@ -1,9 +1,10 @@
 #pragma once
 // CAddImageSkin: the image layer dialog. The user chooses a picture file; on OK the dialog
-// checks that GDI+ can decode it, places it from its pixel size, and sends an
-// ImageLayerInfo with AddImage through the command channel, then ends with IDOK. A picture
-// that does not decode, a path the record cannot hold whole and a send the virtual camera
-// does not take each get a message, and the dialog stays open.
+// reads its pixel size from the file's header (it decodes no pixels: the virtual camera
+// does), places it from that size, and sends an ImageLayerInfo with AddImage through the
+// command channel, then ends with IDOK. A file that is no picture the system reads, a
+// picture over the size limit, a path the record cannot hold whole and a send the virtual
+// camera does not take each get a message, and the dialog stays open.
 
 #include <functional>
 #include <string>

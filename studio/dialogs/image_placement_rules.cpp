@@ -1,7 +1,10 @@
 #include "image_placement_rules.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
+
+#include "picture_decoder.h"
 
 namespace vexlo::dialogs {
 
@@ -26,6 +29,14 @@ std::optional<LayerRect> NewImagePlacement(int width, int height) {
     fw = static_cast<float>(kLargeSide / aspect);
   }
   return LayerRect{kNewImageCorner, kNewImageCorner, fw, fh};
+}
+
+std::wstring PictureTooLargeMessage(uint32_t width, uint32_t height) {
+  return L"This picture is " + std::to_wstring(width) + L" x " + std::to_wstring(height) +
+         L" pixels, too large to be shown. Pictures can be at most " +
+         std::to_wstring(picture::kMaxSide) + L" pixels on a side and " +
+         std::to_wstring(picture::kMaxPixels / 1'000'000) +
+         L" megapixels: make it smaller in a picture editor and choose it again.";
 }
 
 PreparedImagePath PrepareImagePath(const std::wstring& typed) {

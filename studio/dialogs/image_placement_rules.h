@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@ inline constexpr wchar_t kUnsupportedImageMessage[] = L"Image file format is not
 inline constexpr wchar_t kImagePathTooLongMessage[] =
     L"The picture's full path is longer than 259 characters, so the virtual camera could not "
     L"open it. Move the picture to a folder with a shorter path and choose it again.";
+
+// The message for a picture beyond the size limit, with its size, before anything decodes it.
+std::wstring PictureTooLargeMessage(uint32_t width, uint32_t height);
 
 // Characters of a path the record holds with its terminating zero.
 inline constexpr size_t kMaxImagePathChars = kMaxPathChars - 1;

@@ -1,8 +1,5 @@
 #include "overlay_image.h"
 
-#include <objidl.h>  // PROPID, left out by WIN32_LEAN_AND_MEAN
-#include <gdiplus.h>
-
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -15,31 +12,15 @@ namespace vcam {
 
 namespace {
 
-BITMAPINFO TopDown32(SIZE size) { return vexlo::win::DibInfo(size.cx, -size.cy, 32); }
-
-// The picture at its own size on opaque black, as 32-bit top-down rows; empty when it
-// cannot be had.
-std::vector<uint8_t> DecodeOnBlack(Gdiplus::Bitmap& picture, SIZE* size) {
-  HBITMAP decoded = nullptr;
-  if (picture.GetHBITMAP(Gdiplus::Color(0xFF000000), &decoded) != Gdiplus::Ok || !decoded)
-    return {};
-  vexlo::win::UniqueBitmap bitmap(decoded);
-  BITMAP shape{};
-  if (GetObjectW(bitmap.Get(), sizeof shape, &shape) != sizeof shape || shape.bmWidth <= 0 ||
-      shape.bmHeight <= 0)
-    return {};
-  *size = SIZE{shape.bmWidth, shape.bmHeight};
-  BITMAPINFO info = TopDown32(*size);
-  std::vector<uint8_t> pixels(static_cast<size_t>(shape.bmWidth) * shape.bmHeight * 4);
-  vexlo::win::WindowDc screen(nullptr);
-  if (!screen || GetDIBits(screen.Get(), bitmap.Get(), 0, shape.bmHeight, pixels.data(), &info,
-                           DIB_RGB_COLORS) != shape.bmHeight)
-    return {};
-  return pixels;
-}
-
 // A 24-bit bottom-up DIB of SIZE, laid out as the canvas.
 BITMAPINFO CanvasLikeInfo(SIZE size) { return vexlo::win::DibInfo(size.cx, size.cy, 24); }
+
+// Stretches the decoded copy into a canvas-like DIB. The scaler's working buffers go with it:
+// copies are made once per size, so the layer keeps none between them.
+void StretchInto(const PictureView& picture, uint8_t* bits, SIZE size) {
+  PictureScaler scaler;
+  scaler.Draw(picture, CanvasPixels{bits, size.cx, size.cy}, RECT{0, 0, size.cx, size.cy});
+}
 
 }  // namespace
 
@@ -50,31 +31,24 @@ CImageLayer::CImageLayer(const ImageLayerInfo& record)
   wchar_t path[kMaxPathChars + 1] = {};
   std::memcpy(path, record.Path, sizeof record.Path);
   // Decoded once, into pixels of our own: the file is not held open while the layer lives.
-  {
-    Gdiplus::Bitmap picture(path);
-    if (picture.GetLastStatus() != Gdiplus::Ok || picture.GetWidth() == 0 ||
-        picture.GetHeight() == 0) {
-      return;  // an unreadable picture: the layer draws nothing but its selection frame
-    }
-    m_fullSize = DecodeOnBlack(picture, &m_fullSizeSize);
-  }
-  if (m_fullSize.empty()) return;
+  m_decoded = vexlo::picture::DecodePicture(path, SIZE{kReferenceWidth, kReferenceHeight});
+  // An unreadable picture: the layer draws nothing but its selection frame.
+  if (!Decoded()) return;
   const SIZE prescaled = PrescaledSize(m_placement.Width, m_placement.Height);
   if (prescaled.cx <= 0 || prescaled.cy <= 0) return;
   auto* bits = static_cast<uint8_t*>(m_prescaled.CreateDib(CanvasLikeInfo(prescaled)));
   if (!bits) return;
-  m_scaler.Draw(FullSize(), CanvasPixels{bits, prescaled.cx, prescaled.cy},
-                RECT{0, 0, prescaled.cx, prescaled.cy});
+  StretchInto(DecodedView(), bits, prescaled);
   m_prescaledSize = prescaled;
 }
 
-PictureView CImageLayer::FullSize() const {
+PictureView CImageLayer::DecodedView() const {
   PictureView view;
-  view.topRow = m_fullSize.data();
-  view.stride = static_cast<ptrdiff_t>(m_fullSizeSize.cx) * 4;
-  view.width = m_fullSizeSize.cx;
-  view.height = m_fullSizeSize.cy;
-  view.bytesPerPixel = 4;
+  view.topRow = m_decoded.rows.data();
+  view.stride = m_decoded.Stride();
+  view.width = m_decoded.width;
+  view.height = m_decoded.height;
+  view.bytesPerPixel = 3;
   return view;
 }
 
@@ -97,13 +71,13 @@ bool CImageLayer::MakeScaledCopy(HDC canvas, SIZE size) {
   m_scaledSize = SIZE{0, 0};
   auto* bits = static_cast<uint8_t*>(m_scaled.CreateDib(CanvasLikeInfo(size), canvas));
   if (!bits) return false;
-  m_scaler.Draw(FullSize(), CanvasPixels{bits, size.cx, size.cy}, RECT{0, 0, size.cx, size.cy});
+  StretchInto(DecodedView(), bits, size);
   m_scaledSize = size;
   return true;
 }
 
 void CImageLayer::DrawScaled(const LayerDrawContext& context) {
-  if (m_fullSize.empty()) return;
+  if (!Decoded()) return;
   const SIZE size{FractionToPixels(m_placement.Width, context.width),
                   FractionToPixels(m_placement.Height, context.height)};
   if (size.cx <= 0 || size.cy <= 0) return;

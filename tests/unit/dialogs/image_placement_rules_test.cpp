@@ -89,4 +89,11 @@ TEST(ImagePlacementRules, RecordCarriesThePathWhole) {
   for (uint8_t b : record.Reserved) EXPECT_EQ(b, 0);
 }
 
+TEST(ImagePlacementRules, ATooLargePictureIsToldItsSizeAndTheLimit) {
+  EXPECT_EQ(PictureTooLargeMessage(20000, 300),
+            L"This picture is 20000 x 300 pixels, too large to be shown. Pictures can be at most "
+            L"16384 pixels on a side and 100 megapixels: make it smaller in a picture editor "
+            L"and choose it again.");
+}
+
 }  // namespace

@@ -205,5 +205,48 @@ TEST_F(ImageLayer, SelectionFrameIsDrawnOnlyWhileSelectedAndShown) {
   }
 }
 
+// Built by ImageMagick beside the tests (tests/unit/win/CMakeLists.txt): 2400 x 1350, 16 bits
+// a channel, quadrants of (0x1234, 0x89AB, 0xF0E1), its rotations, and transparent red.
+std::wstring SixteenBitPicture() {
+  wchar_t full[MAX_PATH] = {};
+  GetFullPathNameW(L"test_pictures\\quadrants16.png", MAX_PATH, full, nullptr);
+  return full;
+}
+
+TEST(ImageLayerDecoding, KeepsOneCopyAtMostTheReferenceSizeAndShowsItInItsColours) {
+  CImageLayer layer(ImageRecord(SixteenBitPicture(), LayerRect{0.0f, 0.0f, 1.0f, 1.0f}));
+  ASSERT_TRUE(layer.Decoded());
+  EXPECT_EQ(layer.DecodedSize().cx, 1920);
+  EXPECT_EQ(layer.DecodedSize().cy, 1080);
+  TestCanvas canvas(1920, 1080);
+  canvas.Fill(kGrey);
+  layer.Draw(canvas.Context(), false);
+  EXPECT_EQ(canvas.Pixel(480, 270), RGB(0x12, 0x89, 0xF0));
+  EXPECT_EQ(canvas.Pixel(1440, 270), RGB(0xF0, 0x12, 0x89));
+  EXPECT_EQ(canvas.Pixel(480, 810), RGB(0x89, 0xF0, 0x12));
+  EXPECT_EQ(canvas.Pixel(1440, 810), kBlack);
+  // Shrunk into a corner, it is stretched from that one copy.
+  layer.SetPlacement(LayerRect{0.5f, 0.5f, 0.25f, 0.25f});
+  canvas.Fill(kGrey);
+  layer.Draw(canvas.Context(), false);
+  EXPECT_EQ(canvas.Pixel(960 + 120, 540 + 67), RGB(0x12, 0x89, 0xF0));
+  EXPECT_EQ(canvas.CountOutsideOtherThan(kGrey, RECT{960, 540, 960 + 480, 540 + 270}), 0);
+}
+
+TEST(ImageLayerDecoding, APictureOverTheSizeLimitGivesALayerWithoutPicture) {
+  // Only a PNG header stating 20000 x 20000: refused before decoding, as a damaged picture is.
+  const std::wstring path = test::MakeTempFolder() + L"\\huge.png";
+  {
+    const unsigned char header[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13,
+                                    'I', 'H', 'D', 'R', 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20,
+                                    8, 2, 0, 0, 0, 0, 0, 0, 0};
+    std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+  }
+  CImageLayer layer(ImageRecord(path, kPlace));
+  EXPECT_FALSE(layer.Decoded());
+  EXPECT_EQ(layer.DecodedSize().cx, 0);
+}
+
 }  // namespace
 }  // namespace vcam
