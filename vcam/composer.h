@@ -110,6 +110,9 @@ class Composer {
 
   // Start-up steps.
   void RunDirect3DProbes();
+  // Runs them on a thread of their own (see Start).
+  void StartDirect3DProbes(Parts& parts);
+  static DWORD WINAPI ProbeThread(void* parts);
   bool CreateGamePixels(Parts& parts);
   void LoadStartProfile(Parts& parts);
 
