@@ -35,8 +35,18 @@ int64_t CounterNow() {
   return now.QuadPart;
 }
 
-// When the module was loaded, for the start-up's figures.
+// When the module was loaded, for the start-up's figures: as a counter, and in
+// milliseconds after the process's creation.
 const int64_t g_moduleLoaded = CounterNow();
+const double g_processToModuleMs = [] {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1.0;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}();
 
 // Times the start-up's steps for StartupTimes (startup_times.h).
 class StepClock {
@@ -48,6 +58,7 @@ class StepClock {
     m_times.Magic = kStartupTimingMagic;
     m_times.Steps = static_cast<uint32_t>(StartupStep::Count);
     m_times.ModuleToStartMs = static_cast<double>(m_begin - g_moduleLoaded) * m_msPerTick;
+    m_times.ProcessToModuleMs = g_processToModuleMs;
   }
   // A part of STEP ended now.
   void Done(StartupStep step) {
@@ -271,10 +282,13 @@ void Composer::Start() {
   // 1. Screen size.
   parts.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   parts.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // 2. The Direct3D probes for the capture library, on a thread of their own: making their
-  //    devices took most of a camera's start (the figures: tools/vcam_startup_bench), and
-  //    only a game capture, started later, reads the offsets they publish.
-  StartDirect3DProbes(parts);
+  clock.Done(StartupStep::Screen);
+  // 2. The Direct3D probes for the capture library, on a thread of their own once the first
+  //    frame has gone out: loading and initialising Direct3D took the longest share of a
+  //    camera's start and held up the threads that load modules meanwhile (the figures:
+  //    tools/vcam_startup_bench), and only a game capture, started later, reads the offsets
+  //    they publish.
+  m_probesPending = true;
   clock.Done(StartupStep::Probes);
   // 3. The game frame's description and pixels; the result is the composer-started flag.
   {
@@ -430,6 +444,13 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
 }
 
 bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& previewHeader) {
+  const bool copied = ComposeFrameInto(target, bytes, previewHeader);
+  if (copied && m_probesPending.exchange(false) && m_parts) StartDirect3DProbes(*m_parts);
+  return copied;
+}
+
+bool Composer::ComposeFrameInto(BYTE* target, uint32_t bytes,
+                                const BITMAPINFOHEADER& previewHeader) {
   const std::lock_guard<std::mutex> lock(m_frameLock);
   if (!m_parts || !m_parts->canvas.bits) {
     WritePreview(previewHeader, target, bytes);

@@ -6,6 +6,8 @@
 //
 //   vcam_startup_bench [--rounds N]
 //
+// The probes' figure is that of the first start (the kills come before later ones end).
+//
 // The first frame is seen in the preview block: its header is cleared before each start and
 // the camera writes it with every frame.
 
@@ -82,7 +84,8 @@ class Host {
     SetEnvironmentVariableW(vcam::kStartupTimingVariable, m_timesName.c_str());
     std::wstring command = L"\"" + ProgramFolder() + L"\\vcam_host.exe\" --ready-event " +
                            m_readyName + L" --stop-event " + m_stopName + L" --timeout-ms 0";
-    STARTUPINFOW startup{sizeof(startup)};
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
     const double start = NowMs();
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &m_process))
@@ -100,6 +103,12 @@ class Host {
     return figures.graphRunsMs >= 0;
   }
 
+  // The probes run once the first frame is out: waits up to 10 s for their figure.
+  void WaitForProbes(Figures& figures) {
+    for (int i = 0; i < 1000 && m_times && m_times->ProbeThreadMs == 0; ++i) Sleep(10);
+    if (m_times) figures.steps.ProbeThreadMs = m_times->ProbeThreadMs;
+  }
+
   void Kill() {
     TerminateProcess(m_process.hProcess, 9);
     WaitForSingleObject(m_process.hProcess, 10000);
@@ -113,10 +122,10 @@ class Host {
 };
 
 void Print(const wchar_t* what, const Figures& figures) {
-  std::wprintf(L"%-24ls graph runs %7.1f ms, first frame %7.1f ms; start-up %6.1f ms "
-               L"(module load to start-up %6.1f ms):",
-               what, figures.graphRunsMs, figures.firstFrameMs, figures.steps.TotalMs,
-               figures.steps.ModuleToStartMs);
+  std::wprintf(L"%-22ls graph runs %6.1f ms, first frame %6.1f ms; process to module %6.1f, "
+               L"module to start-up %5.1f, start-up %6.1f ms (probes' thread %6.1f):",
+               what, figures.graphRunsMs, figures.firstFrameMs, figures.steps.ProcessToModuleMs,
+               figures.steps.ModuleToStartMs, figures.steps.TotalMs, figures.steps.ProbeThreadMs);
   for (uint32_t i = 0; i < figures.steps.Steps && i < static_cast<uint32_t>(vcam::StartupStep::Count); ++i)
     std::wprintf(L" %hs %.1f", vcam::kStartupStepNames[i], figures.steps.Ms[i]);
   std::wprintf(L"\n");
@@ -152,6 +161,7 @@ int wmain(int argc, wchar_t** argv) {
       std::fwprintf(stderr, L"vcam_startup_bench: vcam_host did not start\n");
       return 1;
     }
+    first.WaitForProbes(cold);
     Print(L"first start", cold);
   }
   double worstFrame = 0, sumFrame = 0;
