@@ -91,6 +91,13 @@ DWORD WINAPI SendOneAdd(void* parameter) {
   return 0;
 }
 
+DWORD WINAPI SendOneImageAdd(void* parameter) {
+  auto* result = static_cast<AddResult*>(parameter);
+  ImageLayerInfo record = DrawableImage();
+  result->status = vexlo::CommandSender().SendAdd(LayerCommand::AddImage, record, &result->id);
+  return 0;
+}
+
 DWORD WINAPI StopWorker(void* parameter) {
   static_cast<CommandWorker*>(parameter)->Stop();
   return 0;
@@ -210,19 +217,8 @@ TEST_F(CommandWorkerTest, ASlowPictureIsRefusedWhileTheMovesAroundItGoOn) {
   ASSERT_EQ(AddText(), 1);
 
   // The picture is added from one thread while another moves the layers.
-  struct ImageAdd {
-    SendStatus status = SendStatus::NotOpen;
-    int32_t id = -1;
-  } image;
-  UniqueHandle adding(CreateThread(
-      nullptr, 0,
-      [](void* p) -> DWORD {
-        auto* add = static_cast<ImageAdd*>(p);
-        ImageLayerInfo record = DrawableImage();
-        add->status = vexlo::CommandSender().SendAdd(LayerCommand::AddImage, record, &add->id);
-        return 0;
-      },
-      &image, 0, nullptr));
+  AddResult image;
+  UniqueHandle adding(CreateThread(nullptr, 0, SendOneImageAdd, &image, 0, nullptr));
   vexlo::CommandSender mover;  // the studio's own time-out
   for (int i = 0; i < 40; ++i) {
     const SendStatus moved = mover.Send(LayerCommand::MoveLayer, MoveLayerArgs(0, 1, false));
