@@ -81,6 +81,8 @@ const char* ToString(SendStatus status) {
     case SendStatus::Busy: return "Busy";
     case SendStatus::NoReceiver: return "NoReceiver";
     case SendStatus::NoAnswer: return "NoAnswer";
+    case SendStatus::Refused: return "Refused";
+    case SendStatus::Failed: return "Failed";
   }
   return "?";
 }
@@ -114,17 +116,18 @@ std::wstring CommandChannel::WakeEventName(int slot, uint32_t generation) {
 CommandSender::CommandSender(DWORD timeoutMs)
     : timeoutMs_(timeoutMs), senderLock_(NamedMutex::Create(names::kCommandSenderLock)) {}
 
-SendStatus CommandSender::Send(LayerCommand code, const void* record, size_t size) {
-  return SendLocked(code, record, size, nullptr, nullptr);
+SendStatus CommandSender::Send(LayerCommand code, const void* record, size_t size,
+                               uint32_t* sequence) {
+  return SendLocked(code, record, size, nullptr, nullptr, sequence);
 }
 
 SendStatus CommandSender::SendAdd(LayerCommand code, void* record, size_t size, int32_t* newId) {
   if (!IsAddCommand(code)) return SendStatus::InvalidCommand;
-  return SendLocked(code, record, size, record, newId);
+  return SendLocked(code, record, size, record, newId, nullptr);
 }
 
 SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size_t size,
-                                     void* reply, int32_t* newId) {
+                                     void* reply, int32_t* newId, uint32_t* sentSequence) {
   if (!IsOpen() || !senderLock_) return SendStatus::NotOpen;
   if (RecordSize(code) == 0 || size != RecordSize(code) || !record) {
     return SendStatus::InvalidCommand;
@@ -168,10 +171,19 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
   }
   SetEvent(commandEvent_.Get());
   for (const Target& target : targets) SignalNamedEvent(WakeEventName(target.slot, target.generation));
+  if (sentSequence) *sentSequence = sequence;
 
   if (!IsAddCommand(code)) return SendStatus::Sent;
   if (targets.empty()) return SendStatus::NoReceiver;
   return WaitForReply(sequence, code, reply, size, newId, replyDeadline);
+}
+
+bool CommandSender::AllAcknowledged(uint32_t sequence) {
+  DropDeadReceivers();
+  for (const CommandReceiverSlot& slot : Block()->Channel.Receivers) {
+    if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) return false;
+  }
+  return true;
 }
 
 bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
@@ -180,10 +192,7 @@ bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
     {
       std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
       if (!lock.owns_lock()) return false;
-      DropDeadReceivers();
-      for (const CommandReceiverSlot& slot : Block()->Channel.Receivers) {
-        if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) pending = true;
-      }
+      pending = !AllAcknowledged(sequence);
     }
     if (!pending) return true;
     if (RemainingMs(deadline) == 0) return DropSilentReceivers(sequence);
@@ -229,15 +238,39 @@ SendStatus CommandSender::WaitForReply(uint32_t sequence, LayerCommand code, voi
         return SendStatus::Sent;
       }
       // Everyone has handled the command and nobody added the layer.
-      DropDeadReceivers();
-      bool pending = false;
-      for (const CommandReceiverSlot& slot : block->Channel.Receivers) {
-        if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) pending = true;
+      if (AllAcknowledged(sequence)) {
+        return block->Outcome.RefusedSequence == sequence ? SendStatus::Refused
+                                                          : SendStatus::NoAnswer;
       }
-      if (!pending) return SendStatus::NoAnswer;
+      if (RemainingMs(deadline) == 0) {
+        // Given up: no receiver that commits the add from now on carries it out, so no
+        // camera keeps a layer this sender does not list. Decided under the block lock,
+        // where a receiver's answer is written too: either the answer came first (read
+        // above) or the mark does.
+        block->Outcome.AbandonedSequence = sequence;
+        return SendStatus::NoAnswer;
+      }
+    }
+    WaitForMultipleObjects(2, events, FALSE, NextSlice(deadline));
+  }
+}
+
+SendStatus CommandSender::WaitForOutcome(uint32_t sequence, DWORD timeoutMs) {
+  if (!IsOpen()) return SendStatus::NotOpen;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    {
+      std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+      if (!lock.owns_lock()) return SendStatus::NoAnswer;
+      // A later command may have been sent meanwhile: a receiver acknowledges in order, so
+      // having acknowledged that one means having handled this one too.
+      if (AllAcknowledged(sequence)) {
+        return Block()->Outcome.FailedSequence == sequence ? SendStatus::Failed
+                                                           : SendStatus::Sent;
+      }
     }
     if (RemainingMs(deadline) == 0) return SendStatus::NoAnswer;
-    WaitForMultipleObjects(2, events, FALSE, NextSlice(deadline));
+    WaitForSingleObject(doneEvent_.Get(), NextSlice(deadline));
   }
 }
 
@@ -288,31 +321,68 @@ bool CommandReceiver::SlotIsMine() const {
   return slot.ProcessId == GetCurrentProcessId() && slot.Generation == generation_;
 }
 
-bool CommandReceiver::HandlePending(const Handler& handler) {
+bool CommandReceiver::TakeUp(ModifyLayerInfo& command, uint32_t& sequence) {
   if (slot_ < 0) return false;
-  ModifyLayerInfo command;
-  uint32_t sequence;
-  {
-    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
-    if (!lock.owns_lock()) return false;
-    if (!SlotIsMine()) {
-      // Taken for dead (the block was damaged or cleared): take a new slot from the next
-      // command on. The mutex is recursive, so Register may take it again.
-      slot_ = -1;
-      Register();
-      return false;
-    }
-    CommandBlock* block = Block();
-    sequence = block->Channel.Sequence;
-    if (block->Channel.Receivers[slot_].Acknowledged == sequence) return false;
-    std::memcpy(&command, &block->Command, sizeof(command));
-    block->Channel.Receivers[slot_].TakenUp = sequence;
-    if (IsAddCommand(command.Command) && block->Channel.ReplySequence == sequence) {
-      std::memcpy(reinterpret_cast<uint8_t*>(&command) + ReplyOffset(command.Command),
-                  &block->Channel.SentReplyField, sizeof(int32_t));
-    }
-    ResetEvent(commandEvent_.Get());
+  std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+  if (!lock.owns_lock()) return false;
+  if (!SlotIsMine()) {
+    // Taken for dead (the block was damaged or cleared): take a new slot from the next
+    // command on. The mutex is recursive, so Register may take it again.
+    slot_ = -1;
+    Register();
+    return false;
   }
+  CommandBlock* block = Block();
+  sequence = block->Channel.Sequence;
+  if (block->Channel.Receivers[slot_].Acknowledged == sequence) return false;
+  std::memcpy(&command, &block->Command, sizeof(command));
+  block->Channel.Receivers[slot_].TakenUp = sequence;
+  if (IsAddCommand(command.Command) && block->Channel.ReplySequence == sequence) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&command) + ReplyOffset(command.Command),
+                &block->Channel.SentReplyField, sizeof(int32_t));
+  }
+  ResetEvent(commandEvent_.Get());
+  return true;
+}
+
+void CommandReceiver::Finish(const ModifyLayerInfo& command, uint32_t sequence,
+                             const CommandResult& result, bool recordOutcome) {
+  if (SlotIsMine()) {
+    CommandBlock* block = Block();
+    const bool current = block->Channel.Sequence == sequence;
+    if (IsAddCommand(command.Command) && result.id && current &&
+        block->Channel.ReplySequence != sequence) {
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(&block->Command);
+      std::memcpy(bytes + ReplyOffset(command.Command), &*result.id, sizeof(int32_t));
+      block->Channel.ReplySequence = sequence;
+      SetEvent(setIdEvent_.Get());
+    }
+    if (recordOutcome && result.failed && current) {
+      if (IsAddCommand(command.Command)) {
+        // Refused here: no other receiver carries it out either.
+        if (block->Channel.ReplySequence != sequence) {
+          block->Outcome.AbandonedSequence = sequence;
+          block->Outcome.RefusedSequence = sequence;
+        }
+      } else {
+        block->Outcome.FailedSequence = sequence;
+      }
+    }
+    block->Channel.Receivers[slot_].Acknowledged = sequence;
+  } else {
+    // The slot was damaged while the command was handled. If it still carries this
+    // process and the take-up just written, senders would wait on it as busy for good:
+    // free it (the next handling registers anew).
+    CommandReceiverSlot& slot = Block()->Channel.Receivers[slot_];
+    if (slot.ProcessId == GetCurrentProcessId() && slot.TakenUp == sequence)
+      slot = CommandReceiverSlot{};
+  }
+}
+
+bool CommandReceiver::HandlePending(const Handler& handler) {
+  ModifyLayerInfo command;
+  uint32_t sequence = 0;
+  if (!TakeUp(command, sequence)) return false;
 
   std::optional<int32_t> id;
   try {
@@ -323,24 +393,46 @@ bool CommandReceiver::HandlePending(const Handler& handler) {
 
   {
     std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
-    if (lock.owns_lock() && SlotIsMine()) {
-      CommandBlock* block = Block();
-      if (IsAddCommand(command.Command) && id && block->Channel.Sequence == sequence &&
-          block->Channel.ReplySequence != sequence) {
-        uint8_t* bytes = reinterpret_cast<uint8_t*>(&block->Command);
-        std::memcpy(bytes + ReplyOffset(command.Command), &*id, sizeof(int32_t));
-        block->Channel.ReplySequence = sequence;
-        SetEvent(setIdEvent_.Get());
-      }
-      block->Channel.Receivers[slot_].Acknowledged = sequence;
-    } else if (lock.owns_lock()) {
-      // The slot was damaged while the command was handled. If it still carries this
-      // process and the take-up just written, senders would wait on it as busy for good:
-      // free it (the next handling registers anew).
-      CommandReceiverSlot& slot = Block()->Channel.Receivers[slot_];
-      if (slot.ProcessId == GetCurrentProcessId() && slot.TakenUp == sequence)
-        slot = CommandReceiverSlot{};
+    if (lock.owns_lock()) Finish(command, sequence, CommandResult(id), false);
+  }
+  SetEvent(doneEvent_.Get());
+  return true;
+}
+
+bool CommandReceiver::HandlePending(const Prepare& prepare, const Commit& commit) {
+  ModifyLayerInfo command;
+  uint32_t sequence = 0;
+  if (!TakeUp(command, sequence)) return false;
+
+  bool prepared = true;
+  try {
+    if (prepare) prepare(command);
+  } catch (...) {
+    prepared = false;  // nothing may stop the worker, nor cross the module
+  }
+
+  {
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    const CommandBlock* block = Block();
+    AddState state = AddState::Open;
+    if (IsAddCommand(command.Command)) {
+      if (!lock.owns_lock())
+        state = AddState::Abandoned;  // no answer could be written: carry nothing out
+      else if (block->Channel.ReplySequence == sequence)
+        state = AddState::Answered;
+      else if (block->Outcome.AbandonedSequence == sequence)
+        state = AddState::Abandoned;
     }
+    CommandResult result = CommandResult::Failure();
+    if (prepared) {
+      try {
+        result = commit(command, state);
+      } catch (...) {
+        result = CommandResult::Failure();
+      }
+    }
+    if (state == AddState::Abandoned) result = CommandResult();
+    if (lock.owns_lock()) Finish(command, sequence, result, true);
   }
   SetEvent(doneEvent_.Get());
   return true;
@@ -351,6 +443,14 @@ bool CommandReceiver::WaitAndHandle(DWORD timeoutMs, const Handler& handler) {
   if (HandlePending(handler)) return true;
   if (WaitForSingleObject(wakeEvent_.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
   return HandlePending(handler);
+}
+
+bool CommandReceiver::WaitAndHandle(DWORD timeoutMs, const Prepare& prepare,
+                                    const Commit& commit) {
+  if (slot_ < 0 && !(IsOpen() && Register())) return false;
+  if (HandlePending(prepare, commit)) return true;
+  if (WaitForSingleObject(wakeEvent_.Get(), timeoutMs) != WAIT_OBJECT_0) return false;
+  return HandlePending(prepare, commit);
 }
 
 }  // namespace vexlo

@@ -23,6 +23,14 @@
 //  * Every wait is bounded. A receiver whose process has gone is dropped from its slot at
 //    the next wait; a sender with no live receiver fails an add at once, and one whose
 //    receivers stay silent fails after its time-out. The studio never hangs.
+//  * An add is carried out everywhere or nowhere, decided once: a sender that gives up
+//    waiting for its answer, or a receiver that refuses it (its layer could not be made in
+//    time), marks the add abandoned, and every receiver that commits it later leaves its
+//    scene as it is. A receiver that commits an add another one answered carries it out.
+//    The sender of an add every receiver refused gets Refused; the sender of a command that
+//    a receiver could not carry out (a LoadProfile without "FME LOAD") learns it through
+//    WaitForOutcome. These marks lie in CommandOutcomeState, which receivers of an earlier
+//    build leave alone.
 //  * A slot whose receiver has not even taken up the previous command when a sender's
 //    time-out ends is dropped (its process lives but does not answer: hung, or not a
 //    receiver at all), and the sender goes on with the others. A live receiver that finds
@@ -71,12 +79,27 @@ static_assert(offsetof(CommandChannelState, NextGeneration) == 8);
 static_assert(offsetof(CommandChannelState, SentReplyField) == 12);
 static_assert(offsetof(CommandChannelState, Receivers) == 16);
 
+// How commands ended, beyond the add's reply. Sequences, as in CommandChannelState; 0 is
+// never a command's.
+struct CommandOutcomeState {
+  uint32_t AbandonedSequence;  // the last add its sender gave up on or a receiver refused
+  uint32_t RefusedSequence;    // the last add a receiver refused
+  uint32_t FailedSequence;     // the last command a receiver could not carry out
+  uint32_t Reserved;
+};
+static_assert(sizeof(CommandOutcomeState) == 16);
+static_assert(offsetof(CommandOutcomeState, RefusedSequence) == 4);
+static_assert(offsetof(CommandOutcomeState, FailedSequence) == 8);
+
 struct CommandBlock {
   ModifyLayerInfo Command;
   CommandChannelState Channel;
-  uint8_t Spare[kModifyLayerBlockSize - sizeof(ModifyLayerInfo) - sizeof(CommandChannelState)];
+  CommandOutcomeState Outcome;
+  uint8_t Spare[kModifyLayerBlockSize - sizeof(ModifyLayerInfo) - sizeof(CommandChannelState) -
+                sizeof(CommandOutcomeState)];
 };
 static_assert(offsetof(CommandBlock, Channel) == 584);
+static_assert(offsetof(CommandBlock, Outcome) == 856);
 static_assert(sizeof(CommandBlock) == kModifyLayerBlockSize);
 
 // True for AddText, AddImage, AddScreen and AddCamera.
@@ -95,14 +118,21 @@ enum class SendStatus {
   Busy,            // the previous command was not taken up by a live receiver in time
   NoReceiver,      // an add with no receiver running: nobody can answer
   NoAnswer,        // an add that no receiver answered in time, or that none could carry out
+                   // (a receiver of an earlier build); WaitForOutcome: not handled in time
+  Refused,         // an add a receiver refused: its layer could not be made (in time)
+  Failed,          // WaitForOutcome: a receiver could not carry the command out
 };
 const char* ToString(SendStatus status);
-// An add that ended this way may still be carried out by a filter later; the sender should
-// withdraw it (RemoveLayer for the id it would get) so no filter keeps a layer the studio
-// does not list.
+// An add that ended this way was not answered. Receivers of this build never carry it out
+// afterwards (the sender marked it abandoned); one of an earlier build may, and a sender
+// that must keep such a peer in step withdraws it (RemoveLayer for the id it would get).
 inline bool IsUnansweredAdd(SendStatus status) {
   return status == SendStatus::NoAnswer || status == SendStatus::Busy;
 }
+
+// How long a sender waits for the outcome of LoadProfile: a receiver waits up to 5 s for
+// "FME LOAD" and up to 2 s for the profile's pictures.
+inline constexpr DWORD kLoadProfileOutcomeTimeoutMs = 10000;
 
 // The process-wide objects both sides of the channel use.
 class CommandChannel {
@@ -130,11 +160,18 @@ class CommandSender : public CommandChannel {
 
   // Sends a command that expects no answer. `record` holds RecordSize(code) bytes (the
   // loose integers as LayerCommandArgs for the commands without a record).
-  SendStatus Send(LayerCommand code, const void* record, size_t size);
+  // SEQUENCE, when given, receives the command's sequence for WaitForOutcome.
+  SendStatus Send(LayerCommand code, const void* record, size_t size,
+                  uint32_t* sequence = nullptr);
   template <class Record>
-  SendStatus Send(LayerCommand code, const Record& record) {
-    return Send(code, &record, sizeof(Record));
+  SendStatus Send(LayerCommand code, const Record& record, uint32_t* sequence = nullptr) {
+    return Send(code, &record, sizeof(Record), sequence);
   }
+
+  // Waits, at most timeoutMs and without holding up other senders, until every live
+  // receiver has handled the command of SEQUENCE (sent with Send): Sent, or Failed when one
+  // reported that it could not carry it out, or NoAnswer when one did not handle it in time.
+  SendStatus WaitForOutcome(uint32_t sequence, DWORD timeoutMs);
 
   // Sends an add command and waits for its answer: on Sent, `record` holds the record as the
   // filter left it in the block and `newId` the id of the new layer.
@@ -156,10 +193,25 @@ class CommandSender : public CommandChannel {
   SendStatus WaitForReply(uint32_t sequence, LayerCommand code, void* record, size_t size,
                           int32_t* newId, ULONGLONG deadline);
   SendStatus SendLocked(LayerCommand code, const void* record, size_t size, void* reply,
-                        int32_t* newId);
+                        int32_t* newId, uint32_t* sentSequence);
+  // True when every live receiver has acknowledged SEQUENCE. Call with the block lock held.
+  bool AllAcknowledged(uint32_t sequence);
 
   DWORD timeoutMs_;
   NamedMutex senderLock_;
+};
+
+// What a receiver made of one command.
+struct CommandResult {
+  std::optional<int32_t> id;  // an add: the new layer's id
+  bool failed = false;        // not carried out: an add refused, a LoadProfile not loaded
+  CommandResult() = default;
+  CommandResult(std::optional<int32_t> newId) : id(newId) {}  // NOLINT: a plain answer
+  static CommandResult Failure() {
+    CommandResult result;
+    result.failed = true;
+    return result;
+  }
 };
 
 class CommandReceiver : public CommandChannel {
@@ -167,6 +219,18 @@ class CommandReceiver : public CommandChannel {
   // The handler acts on one command; for an add it returns the new layer's id, or nothing
   // when it could not add the layer.
   using Handler = std::function<std::optional<int32_t>(const ModifyLayerInfo& command)>;
+
+  // Where an add stands when a receiver commits it.
+  enum class AddState {
+    Open,       // not decided yet (and every command that is not an add)
+    Answered,   // another receiver carried it out and answered: carry it out too
+    Abandoned,  // its sender gave up on it, or another receiver refused it: change nothing
+  };
+  // Two-step handling. Prepare runs first, without any lock of the channel (it may take
+  // long: decoding a picture, reading a profile). Commit then runs under the block lock, so
+  // it must be short. A commit that fails an open add refuses it for every receiver.
+  using Prepare = std::function<void(const ModifyLayerInfo& command)>;
+  using Commit = std::function<CommandResult(const ModifyLayerInfo& command, AddState state)>;
 
   CommandReceiver();
   ~CommandReceiver();
@@ -181,13 +245,20 @@ class CommandReceiver : public CommandChannel {
   // Handles the command in the block if this receiver has not handled it yet. Returns true
   // when it handled one.
   bool HandlePending(const Handler& handler);
+  bool HandlePending(const Prepare& prepare, const Commit& commit);
   // Waits up to timeoutMs for a command and handles it. Returns true when it handled one.
   bool WaitAndHandle(DWORD timeoutMs, const Handler& handler);
+  bool WaitAndHandle(DWORD timeoutMs, const Prepare& prepare, const Commit& commit);
 
  private:
   bool Register();
   void Unregister();
   bool SlotIsMine() const;
+  // Copies the pending command out; false when there is none for this receiver.
+  bool TakeUp(ModifyLayerInfo& command, uint32_t& sequence);
+  // Under the block lock: writes an add's answer and the outcome, acknowledges SEQUENCE.
+  void Finish(const ModifyLayerInfo& command, uint32_t sequence, const CommandResult& result,
+              bool recordOutcome);
 
   int slot_ = -1;
   uint32_t generation_ = 0;

@@ -53,34 +53,51 @@ DWORD WINAPI CommandWorker::ThreadMain(void* self) {
 }
 
 void CommandWorker::Run() {
-  const vexlo::CommandReceiver::Handler handler =
-      [this](const ModifyLayerInfo& command) -> std::optional<int32_t> {
-    try {
-      // The id an add will get (unless a start-up load comes between: the maker only keeps
-      // it in its copy of the record; the layer takes the id current when it is put in).
-      std::optional<int32_t> nextId;
-      {
-        const std::lock_guard<LockRef> scene(m_sceneLock);
-        nextId = m_scene->NextId();
-      }
-      // Decoding and scaling a picture, or reading a profile, without holding up frames.
-      PreparedCommand prepared = m_scene->Prepare(command, nextId);
+  // What the first step made for the command being handled; used by the second.
+  PreparedCommand prepared;
+  bool profileRead = false;
+  const vexlo::CommandReceiver::Prepare prepare = [this, &prepared,
+                                                   &profileRead](const ModifyLayerInfo& command) {
+    prepared = PreparedCommand();
+    // The id an add will get (unless a start-up load comes between: the maker only keeps
+    // it in its copy of the record; the layer takes the id current when it is put in).
+    std::optional<int32_t> nextId;
+    {
       const std::lock_guard<LockRef> scene(m_sceneLock);
-      return m_scene->Apply(command, std::move(prepared));
+      nextId = m_scene->NextId();
+    }
+    // Decoding and scaling a picture (bounded), or reading a profile, without holding up
+    // frames or the channel.
+    prepared = m_scene->Prepare(command, nextId);
+    profileRead = prepared.profileRead;
+  };
+  const vexlo::CommandReceiver::Commit commit =
+      [this, &prepared, &profileRead](const ModifyLayerInfo& command,
+                                      AddState state) -> vexlo::CommandResult {
+    std::optional<int32_t> id;
+    try {
+      const std::lock_guard<LockRef> scene(m_sceneLock);
+      id = m_scene->Apply(command, std::move(prepared), state);
     } catch (...) {
       // Out of memory in a layer's making, or a failed wait: the command is lost, the
-      // worker goes on with the next one, and the debug output says which was lost.
+      // worker goes on with the next one, the sender learns it and the debug output says
+      // which was lost.
       const std::wstring line = L"zelt_vcs: command " +
                                 std::to_wstring(static_cast<int32_t>(command.Command)) +
                                 L" failed and was dropped\n";
       OutputDebugStringW(line.c_str());
-      return std::nullopt;
+      return vexlo::CommandResult::Failure();
     }
+    if (vexlo::IsAddCommand(command.Command) && !id) return vexlo::CommandResult::Failure();
+    if (command.Command == LayerCommand::LoadProfile && !profileRead)
+      return vexlo::CommandResult::Failure();
+    return vexlo::CommandResult(id);
   };
+  const auto handle = [&] { return m_receiver->HandlePending(prepare, commit); };
   while (WaitForSingleObject(m_stop.Get(), 0) == WAIT_TIMEOUT) {
     if (!m_receiver->IsRegistered()) {
       // WaitAndHandle registers first; when that fails, wait a while (or for the stop).
-      if (!m_receiver->WaitAndHandle(0, handler) && !m_receiver->IsRegistered())
+      if (!m_receiver->WaitAndHandle(0, prepare, commit) && !m_receiver->IsRegistered())
         WaitForSingleObject(m_stop.Get(), kRegisterRetryMs);
       continue;
     }
@@ -89,7 +106,7 @@ void CommandWorker::Run() {
     if (woken == WAIT_OBJECT_0) break;
     // Woken, or the slice ran out: either way look at the block (re-registering when the
     // slot was taken away).
-    m_receiver->HandlePending(handler);
+    handle();
   }
 }
 

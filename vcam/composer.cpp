@@ -19,6 +19,7 @@
 #include "pointer_stamp.h"
 #include "profile_paths.h"
 #include "scene_layer.h"
+#include "startup_times.h"
 #include "vcs_rules.h"
 #include "zelt.h"
 
@@ -28,6 +29,56 @@ namespace {
 
 // Module load makes nothing here: the composer's members are plain data until Start.
 Composer g_composer;
+
+int64_t CounterNow() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+// When the module was loaded, for the start-up's figures: as a counter, and in
+// milliseconds after the process's creation.
+const int64_t g_moduleLoaded = CounterNow();
+const double g_processToModuleMs = [] {
+  FILETIME created{}, exited{}, kernel{}, user{}, now{};
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return -1.0;
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(now) - ticks(created)) / 10000.0;
+}();
+
+// Times the start-up's steps for StartupTimes (startup_times.h).
+class StepClock {
+ public:
+  StepClock() : m_begin(CounterNow()), m_last(m_begin) {
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    m_msPerTick = frequency.QuadPart ? 1000.0 / static_cast<double>(frequency.QuadPart) : 0;
+    m_times.Magic = kStartupTimingMagic;
+    m_times.Steps = static_cast<uint32_t>(StartupStep::Count);
+    m_times.ModuleToStartMs = static_cast<double>(m_begin - g_moduleLoaded) * m_msPerTick;
+    m_times.ProcessToModuleMs = g_processToModuleMs;
+  }
+  // A part of STEP ended now.
+  void Done(StartupStep step) {
+    const int64_t now = CounterNow();
+    m_times.Ms[static_cast<size_t>(step)] += static_cast<double>(now - m_last) * m_msPerTick;
+    m_last = now;
+  }
+  // The figures so far (TotalMs up to the last step).
+  StartupTimes Times() {
+    m_times.TotalMs = static_cast<double>(m_last - m_begin) * m_msPerTick;
+    return m_times;
+  }
+
+ private:
+  int64_t m_begin;
+  int64_t m_last;
+  double m_msPerTick = 0;
+  StartupTimes m_times{};
+};
 
 // The streaming loop paces frames with whole-millisecond waits: the system timer runs at
 // its finest period from the start-up on.
@@ -144,6 +195,8 @@ struct Composer::Parts {
   // Renders the text layers' strips off the frames' path; before the scene, whose layers
   // use it.
   TextStripRenderer stripRenderer;
+  // Makes pictures off the command worker's path; before the scene, which waits for it.
+  LayerPreparer preparer;
   Scene scene;
   PictureConverter converter;  // used under m_frameLock
   DrawList drawList;  // the layers of the frame being drawn; used under m_frameLock
@@ -181,6 +234,9 @@ struct Composer::Parts {
   vexlo::win::UniqueHandle setIdEvent;          // "zelt_vcs_shared_event_setid"
   vexlo::win::NamedMutex fmeLoad;               // "FME LOAD"
   vexlo::win::UniqueHandle streamMonitorEvent;  // "zelt_vcs_shared_streammonitorevent"
+  // The start-up's figures, completed by the probe thread (startup_times.h).
+  std::mutex startupTimesLock;
+  StartupTimes startupTimes{};
   CommandWorker worker;  // declared last: stopped first
 };
 
@@ -216,29 +272,39 @@ void Composer::Start() {
   std::unique_ptr<Parts> made(new (std::nothrow) Parts());
   if (!made) return;
   Parts& parts = *made;
+  StepClock clock;
   // The worker thread and pictures made from here on must not outlive the code.
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&g_composer), &self);
   // The camera-holder entry that the module could not make under the loader lock.
   CompleteHolderRegistration();
+  clock.Done(StartupStep::Holders);
 
   // 1. Screen size.
   parts.screenWidth = GetSystemMetrics(SM_CXSCREEN);
   parts.screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  // 2. The Direct3D probes for the capture library.
-  RunDirect3DProbes();
+  clock.Done(StartupStep::Screen);
+  // 2. The Direct3D probes for the capture library, on a thread of their own once the first
+  //    frame has gone out: loading and initialising Direct3D took the longest share of a
+  //    camera's start and held up the threads that load modules meanwhile (the figures:
+  //    tools/vcam_startup_bench), and only a game capture, started later, reads the offsets
+  //    they publish.
+  m_probesPending = true;
+  clock.Done(StartupStep::Probes);
   // 3. The game frame's description and pixels; the result is the composer-started flag.
   {
     const std::lock_guard<std::mutex> frame(m_frameLock);
     m_parts = std::move(made);
   }
   m_started = CreateGamePixels(parts);
+  clock.Done(StartupStep::GamePixels);
   // 4. The capture region a game capture falls back to: the whole screen, unless set.
   SetCaptureRegionFallback(sg_Shared, parts.screenWidth, parts.screenHeight);
   // 5. GDI+, version 1 with its background thread; no camera pixel view yet.
   Gdiplus::GdiplusStartupInput input;
   Gdiplus::GdiplusStartup(&parts.gdiplusToken, &input, nullptr);
+  clock.Done(StartupStep::GdiPlus);
   // 6. The camera block.
   parts.camera = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
                                                       vexlo::kCameraInfoSize);
@@ -255,14 +321,18 @@ void Composer::Start() {
   services.canvasLock = LockRef(parts.canvasLock);
   services.fmeLoad = vexlo::win::OptionalMutexRef(parts.fmeLoad.Get());
   services.cameraBlock = parts.camera.As<CameraLayerInfo>();
+  services.preparer = &parts.preparer;
   parts.scene.SetServices(std::move(services));
+  clock.Done(StartupStep::SharedBlocks);
   // 8. The command worker; its receiver opens the command block ("open, else create").
   parts.worker.Start(parts.scene, LockRef(parts.sceneLock));
+  clock.Done(StartupStep::Worker);
   // 9. The preview block.
   parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
                                                        vexlo::kPreviewMemorySize);
   parts.holders = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kCameraHoldersMapping,
                                                      sizeof(vexlo::CameraHolderTable));
+  clock.Done(StartupStep::SharedBlocks);
   m_initialized = true;
   // 10. The scene: from the studio, or from the current profile.
   if (EncoderWithStudio()) {
@@ -271,6 +341,35 @@ void Composer::Start() {
   } else {
     LoadStartProfile(parts);
   }
+  clock.Done(StartupStep::Profile);
+  {
+    const std::lock_guard<std::mutex> times(parts.startupTimesLock);
+    const double probeThreadMs = parts.startupTimes.ProbeThreadMs;
+    parts.startupTimes = clock.Times();
+    parts.startupTimes.ProbeThreadMs = probeThreadMs;
+    PublishStartupTimes(parts.startupTimes);
+  }
+}
+
+void Composer::StartDirect3DProbes(Parts& parts) {
+  // The module is pinned and the parts are kept until the process ends: the thread may
+  // outlive the start-up. Without a thread the probes run here.
+  vexlo::win::UniqueHandle thread(CreateThread(nullptr, 0, &Composer::ProbeThread, &parts, 0, nullptr));
+  if (!thread) ProbeThread(&parts);
+}
+
+DWORD WINAPI Composer::ProbeThread(void* startingParts) {
+  const int64_t start = CounterNow();
+  g_composer.RunDirect3DProbes();
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  auto* parts = static_cast<Parts*>(startingParts);
+  if (!frequency.QuadPart) return 0;
+  const std::lock_guard<std::mutex> times(parts->startupTimesLock);
+  parts->startupTimes.ProbeThreadMs =
+      static_cast<double>(CounterNow() - start) * 1000.0 / static_cast<double>(frequency.QuadPart);
+  if (parts->startupTimes.Magic == kStartupTimingMagic) PublishStartupTimes(parts->startupTimes);
+  return 0;
 }
 
 void Composer::RunDirect3DProbes() {
@@ -347,6 +446,13 @@ void Composer::SetUpCanvas(const BITMAPINFOHEADER& source) {
 }
 
 bool Composer::ComposeInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& sampleHeader) {
+  const bool copied = ComposeFrameInto(target, bytes, sampleHeader);
+  if (copied && m_probesPending.exchange(false) && m_parts) StartDirect3DProbes(*m_parts);
+  return copied;
+}
+
+bool Composer::ComposeFrameInto(BYTE* target, uint32_t bytes,
+                                const BITMAPINFOHEADER& sampleHeader) {
   const std::lock_guard<std::mutex> lock(m_frameLock);
   const BITMAPINFOHEADER previewHeader = CanvasHeaderFor(sampleHeader);
   const std::optional<PixelFormat> format = PixelFormatOf(sampleHeader);

@@ -19,6 +19,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -104,6 +105,8 @@ class Composer {
  private:
   struct Parts;
 
+  // ComposeInto without the probes' start.
+  bool ComposeFrameInto(BYTE* target, uint32_t bytes, const BITMAPINFOHEADER& sampleHeader);
   // Clears the canvas, draws the visible layers bottom to top and the mouse pointer on top.
   void ComposeFrame(Parts& parts);
   // Draws the frame's list of layers (taken under SceneLock) without SceneLock.
@@ -112,6 +115,9 @@ class Composer {
 
   // Start-up steps.
   void RunDirect3DProbes();
+  // Runs them on a thread of their own (see Start).
+  void StartDirect3DProbes(Parts& parts);
+  static DWORD WINAPI ProbeThread(void* parts);
   bool CreateGamePixels(Parts& parts);
   void LoadStartProfile(Parts& parts);
 
@@ -119,6 +125,7 @@ class Composer {
   std::mutex m_frameLock;        // one frame (compose and copy) or one canvas rebuild
   bool m_initialized = false;    // the one-time start-up has run
   bool m_started = false;        // ... and the game pixel memory exists
+  std::atomic<bool> m_probesPending{false};  // the probes wait for the first frame
   // Everything the start-up makes; null before it. Once made it stays until the process
   // ends (the module is pinned), so the destructor lets the process end free it.
   std::unique_ptr<Parts> m_parts;

@@ -91,6 +91,20 @@ std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) co
   return nullptr;
 }
 
+std::shared_ptr<LayerPreparer::Ticket> Scene::SubmitPicture(const ImageLayerInfo& record) const {
+  if (!m_services.preparer || !m_services.makers.image) return nullptr;
+  // The job keeps its own copies: it may run on after this command is done.
+  return m_services.preparer->Submit(
+      [maker = m_services.makers.image, record] { return maker(record); });
+}
+
+bool Scene::TakePicture(LayerPreparer::Ticket& ticket, LayerPreparer::Clock::time_point deadline,
+                        std::unique_ptr<LayerContent>& content) {
+  if (ticket.Wait(deadline, content)) return true;
+  ReportRefused(L"a picture", "it was not ready within the bound; its layer has no picture");
+  return false;
+}
+
 int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
                       int32_t visible) {
   SceneLayer layer;
@@ -151,7 +165,13 @@ PreparedCommand Scene::Prepare(const ModifyLayerInfo& command,
       ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
       prepared.admitted = Admitted(L"AddImage", CheckImageRecord(record));
       record.Id = *newId;
-      if (prepared.admitted) prepared.content = Make(LayerKind::Image, &record);
+      if (!prepared.admitted) break;
+      if (const auto ticket = SubmitPicture(record)) {
+        const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
+        prepared.late = !TakePicture(*ticket, deadline, prepared.content);
+      } else {
+        prepared.content = Make(LayerKind::Image, &record);
+      }
       break;
     }
     case LayerCommand::AddScreen: {
@@ -176,8 +196,15 @@ PreparedCommand Scene::Prepare(const ModifyLayerInfo& command,
 }
 
 std::optional<int32_t> Scene::InsertAdded(const wchar_t* what, LayerKind kind,
-                                          PreparedCommand& prepared) {
+                                          PreparedCommand& prepared, AddState state) {
+  if (state == AddState::Abandoned) return std::nullopt;
+  if (prepared.late && state == AddState::Open) {
+    ReportRefused(what, "its picture was not ready within the bound");
+    return std::nullopt;
+  }
   if (!HasRoom(what) || !prepared.admitted) return std::nullopt;
+  // Answered elsewhere while the picture was late here: the layer enters without it, so
+  // this scene keeps the ids of the others.
   return Insert(kind, std::move(prepared.content), vexlo::NextLayerId(m_layers), 1);
 }
 
@@ -185,12 +212,16 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
   return Apply(command, Prepare(command, NextId()));
 }
 
-std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedCommand prepared) {
+std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedCommand prepared,
+                                    AddState state) {
   switch (command.Command) {
-    case LayerCommand::AddText: return InsertAdded(L"AddText", LayerKind::Text, prepared);
-    case LayerCommand::AddImage: return InsertAdded(L"AddImage", LayerKind::Image, prepared);
-    case LayerCommand::AddScreen: return InsertAdded(L"AddScreen", LayerKind::Screen, prepared);
-    case LayerCommand::AddCamera: return InsertAdded(L"AddCamera", LayerKind::Camera, prepared);
+    case LayerCommand::AddText: return InsertAdded(L"AddText", LayerKind::Text, prepared, state);
+    case LayerCommand::AddImage:
+      return InsertAdded(L"AddImage", LayerKind::Image, prepared, state);
+    case LayerCommand::AddScreen:
+      return InsertAdded(L"AddScreen", LayerKind::Screen, prepared, state);
+    case LayerCommand::AddCamera:
+      return InsertAdded(L"AddCamera", LayerKind::Camera, prepared, state);
     case LayerCommand::UpdateScreen: {
       const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
       if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
@@ -316,6 +347,14 @@ std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const
 
   std::vector<PreparedLayer> layers;
   layers.reserve(entries.size());
+  // The pictures are all put in line first, then waited for together: one slow picture
+  // costs its own layer, within one bound for the whole profile.
+  struct PendingPicture {
+    size_t layer;
+    std::shared_ptr<LayerPreparer::Ticket> ticket;
+  };
+  std::vector<PendingPicture> pictures;
+  const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
   for (vexlo::ProfileEntry& entry : entries) {
     PreparedLayer layer;
     layer.kind = static_cast<LayerKind>(entry.Kind);
@@ -329,7 +368,10 @@ std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const
         break;
       case LayerKind::Image:
         entry.Image.Id = entry.Id;
-        layer.content = Make(layer.kind, &entry.Image);
+        if (auto ticket = SubmitPicture(entry.Image))
+          pictures.push_back({layers.size(), std::move(ticket)});
+        else
+          layer.content = Make(layer.kind, &entry.Image);
         break;
       case LayerKind::Text:
         entry.Text.Id = entry.Id;
@@ -340,6 +382,8 @@ std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const
     }
     layers.push_back(std::move(layer));
   }
+  for (PendingPicture& picture : pictures)
+    TakePicture(*picture.ticket, deadline, layers[picture.layer].content);
   return layers;
 }
 

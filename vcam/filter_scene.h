@@ -19,6 +19,12 @@
 // SceneServices::fmeLoadBound) without any lock, for that may take longer than a frame;
 // Apply then changes the list under SceneLock, which every frame waits for.
 //
+// Pictures are made on the preparer's threads (layer_preparer.h) and waited for at most
+// SceneServices::pictureBound: an image add whose picture is late is refused, a profile's
+// image layer whose picture is late enters the scene without it (ids and stacking stay those
+// of the file, which the studio lists), so one slow picture costs one layer, not the command
+// worker nor the load.
+//
 // The kinds' constructors are handed in (LayerMakers), so that the rules here can be tested
 // with stand-in layers.
 
@@ -34,7 +40,9 @@
 #include <string>
 #include <vector>
 
+#include "command_channel.h"
 #include "drawing_lock.h"
+#include "layer_preparer.h"
 #include "layer_records.h"
 #include "profile_format.h"
 #include "named_mutex.h"
@@ -68,7 +76,13 @@ struct SceneServices {
   vexlo::win::OptionalMutexRef fmeLoad;      // "FME LOAD"
   std::chrono::milliseconds fmeLoadBound = kFmeLoadBound;
   CameraLayerInfo* cameraBlock = nullptr;    // the shared "zelt_vcs_shared_camera_info"
+  // Where pictures are made; null: by the caller of Prepare, without a bound.
+  LayerPreparer* preparer = nullptr;
+  std::chrono::milliseconds pictureBound = kPictureBound;
 };
+
+// Where an add stands when it is applied (the command channel decides it).
+using AddState = vexlo::CommandReceiver::AddState;
 
 // ProfilePath holds 262 characters, the terminating zero included; LoadProfile copies at
 // most 261 characters of the command's path.
@@ -89,6 +103,8 @@ struct PreparedCommand {
   // maker gave none: the layer is still added).
   bool admitted = false;
   std::unique_ptr<LayerContent> content;
+  // Adds: the content was not made within the picture bound.
+  bool late = false;
   // LoadProfile: "FME LOAD" was had, and the file's layers in file order (at most
   // kMaxSceneLayers, each one checked).
   bool profileRead = false;
@@ -125,8 +141,11 @@ class Scene {
   // Acts on one command of the block, with what Prepare made for it. For the four add
   // commands the result is the new layer's id; every other command gives nothing. Unknown
   // codes and ids that no layer has change nothing; a LoadProfile that could not have
-  // "FME LOAD" within the bound changes nothing either.
-  std::optional<int32_t> Apply(const ModifyLayerInfo& command, PreparedCommand prepared);
+  // "FME LOAD" within the bound changes nothing either. An add is carried out only when
+  // STATE allows: never when abandoned; when open, only with its content made in time; when
+  // another process answered it already, also without its content (which was late here).
+  std::optional<int32_t> Apply(const ModifyLayerInfo& command, PreparedCommand prepared,
+                               AddState state = AddState::Open);
   // Both steps in one, for a caller that holds SceneLock throughout.
   std::optional<int32_t> Apply(const ModifyLayerInfo& command);
 
@@ -161,12 +180,17 @@ class Scene {
 
  private:
   std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record) const;
+  // An image layer's content on the preparer (when there is one); null TICKET: made here.
+  std::shared_ptr<LayerPreparer::Ticket> SubmitPicture(const ImageLayerInfo& record) const;
+  // Waits for a submitted picture until DEADLINE; false when it was late.
+  static bool TakePicture(LayerPreparer::Ticket& ticket, LayerPreparer::Clock::time_point deadline,
+                          std::unique_ptr<LayerContent>& content);
   // Puts a made layer at the front (an image layer under CanvasLock).
   int32_t Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int32_t id,
                  int32_t visible);
   // An add's new layer, with the next id, when the scene has room and the record passed.
   std::optional<int32_t> InsertAdded(const wchar_t* what, LayerKind kind,
-                                     PreparedCommand& prepared);
+                                     PreparedCommand& prepared, AddState state);
   void RemoveAt(LayerList::iterator it);
   // Reads the file at PATH and makes its layers (no lock).
   std::vector<PreparedLayer> PrepareProfile(const std::wstring& path) const;

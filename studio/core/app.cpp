@@ -36,6 +36,9 @@ void CCastdeckApp::StartWorkers() {
   m_encoderLoadContext.streamMonitorEvent = m_streamMonitorEvent.Get();
   m_encoderLoadContext.programDirectory = vexlo::ModuleDirectory(nullptr);
   m_encoderLoadContext.copyScene = [this] { return CopySceneFromMainWindow(); };
+  m_encoderLoadContext.reportNotLoaded = [this] {
+    if (HWND window = m_mainWindow.load()) PostMessageW(window, UM_PROFILE_NOT_LOADED, 0, 0);
+  };
   for (LPTHREAD_START_ROUTINE worker : {&vexlo::KeepAliveWorker, &vexlo::EncoderLoadWorker}) {
     void* context = worker == &vexlo::KeepAliveWorker ? static_cast<void*>(&m_keepAliveContext)
                                                       : static_cast<void*>(&m_encoderLoadContext);

@@ -59,7 +59,9 @@ void EncoderLoadLoop(const EncoderLoadWorkerContext& context) {
       // The scene belongs to the user-interface thread: take a copy there first, then write
       // the copy under "FME LOAD" (so the two never wait on each other).
       std::optional<SceneCopy> scene = context.copyScene ? context.copyScene() : std::nullopt;
-      if (scene) HandOverScene(*scene, context.programDirectory, fmeLoad);
+      bool failedLoad = false;
+      if (scene) HandOverScene(*scene, context.programDirectory, fmeLoad, WriteSceneCopy, &failedLoad);
+      if (failedLoad && context.reportNotLoaded) context.reportNotLoaded();
     } catch (...) {
       // Out of memory or a failed wait: this hand-over is lost, "FME LOAD" is free again and
       // the worker waits for the next one.
@@ -73,17 +75,29 @@ bool WriteSceneCopy(const std::wstring& path, const SceneCopy& scene) {
   return WriteProfileFile(path, scene.layers, scene.cameraName, scene.cameraBlock);
 }
 
+SendStatus SendLoadProfile(CommandSender& sender, const std::wstring& path,
+                           std::unique_lock<win::MutexRef>* held) {
+  LoadProfileArgs args{};
+  if (!MakeLoadProfileArgs(path, args)) return SendStatus::InvalidCommand;
+  uint32_t sequence = 0;
+  const SendStatus sent = sender.Send(LayerCommand::LoadProfile, args, &sequence);
+  // The cameras wait for "FME LOAD" before they read: let go before waiting for them.
+  if (held && held->owns_lock()) held->unlock();
+  if (sent != SendStatus::Sent) return sent;
+  return sender.WaitForOutcome(sequence, kLoadProfileOutcomeTimeoutMs);
+}
+
 bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory,
-                   win::MutexRef fmeLoad, const SceneWriter& write) {
+                   win::MutexRef fmeLoad, const SceneWriter& write, bool* failedLoad) {
   const std::wstring path = TemporaryProfilePath(programDirectory);
   // Held from before the file is written until after LoadProfile is sent, on every way out.
   std::unique_lock<win::MutexRef> held(fmeLoad, std::defer_lock);
   if (fmeLoad) held.lock();
-  bool handed = write(path, scene);
-  LoadProfileArgs args{};
-  if (!MakeLoadProfileArgs(path, args)) handed = false;
-  else if (CommandSender().Send(LayerCommand::LoadProfile, args) != SendStatus::Sent) handed = false;
-  return handed;
+  const bool written = write(path, scene);
+  CommandSender sender;
+  const SendStatus status = SendLoadProfile(sender, path, &held);
+  if (failedLoad) *failedLoad = status == SendStatus::Failed;
+  return written && status == SendStatus::Sent;
 }
 
 win::MutexRef FmeLoadMutex() {

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
+
+#include "command_channel.h"
 
 #include "keepalive_graph.h"
 #include "layer_records.h"
@@ -38,6 +41,9 @@ struct EncoderLoadWorkerContext {
   std::wstring programDirectory;
   // Copies the scene on the thread that owns it; nothing when that is not possible now.
   std::function<std::optional<SceneCopy>()> copyScene;
+  // Tells the user that a camera could not load the handed-over scene (called on the
+  // worker's thread).
+  std::function<void()> reportNotLoaded;
 };
 DWORD WINAPI EncoderLoadWorker(LPVOID context);
 
@@ -45,11 +51,22 @@ DWORD WINAPI EncoderLoadWorker(LPVOID context);
 using SceneWriter = std::function<bool(const std::wstring& path, const SceneCopy& scene)>;
 bool WriteSceneCopy(const std::wstring& path, const SceneCopy& scene);
 
+// Sends LoadProfile for PATH and waits (at most kLoadProfileOutcomeTimeoutMs) until every
+// camera has handled it. HELD, the caller's hold of "FME LOAD" when it has one, is released
+// as soon as the command is sent: each camera takes the mutex before it reads the file.
+// Sent when the cameras loaded it (or none runs), Failed when one could not (say, another
+// process kept "FME LOAD"), another status when it could not be sent or was not handled.
+SendStatus SendLoadProfile(CommandSender& sender, const std::wstring& path,
+                           std::unique_lock<win::MutexRef>* held = nullptr);
+
 // One hand-over: under "FME LOAD" (when it could be opened) writes SCENE to the temporary
-// profile in PROGRAMDIRECTORY with WRITE and sends LoadProfile with its path. True when both
-// worked. Whatever WRITE or the sending throws goes to the caller, with "FME LOAD" released.
+// profile in PROGRAMDIRECTORY with WRITE and sends LoadProfile with its path. True when the
+// file was written and every camera loaded it; FAILEDLOAD (when given) is set when a camera
+// reported that it could not. Whatever WRITE or the sending throws goes to the caller, with
+// "FME LOAD" released.
 bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory,
-                   win::MutexRef fmeLoad, const SceneWriter& write = WriteSceneCopy);
+                   win::MutexRef fmeLoad, const SceneWriter& write = WriteSceneCopy,
+                   bool* failedLoad = nullptr);
 
 // "FME LOAD" as this process shares it between the encoder-load worker and the main window:
 // opened at the first call that finds it, then kept. Empty while it cannot be opened.

@@ -13,8 +13,13 @@ const wchar_t* SendFailureMessage(SendStatus status) {
       return L"The virtual camera is still busy with an earlier change. "
              L"Wait a moment and press OK again.";
     case SendStatus::NoAnswer:
-      return L"The virtual camera did not answer in time, so the layer may not have been "
-             L"added. Press OK to try again.";
+      return L"The virtual camera did not answer in time, so the layer was not added. "
+             L"Press OK to try again.";
+    case SendStatus::Refused:
+      return L"The virtual camera could not make this layer in time (a picture may be "
+             L"damaged or too large), so it was not added.";
+    case SendStatus::Failed:
+      return L"The virtual camera could not carry out the change.";
     case SendStatus::NotOpen:
       return L"The studio cannot reach the virtual camera's shared memory. "
              L"Restart the studio and try again.";

@@ -69,6 +69,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_MESSAGE(UM_TRAY_NOTIFY, &CCastdeckDlg::OnTrayNotify)
   ON_REGISTERED_MESSAGE(kTaskbarCreated, &CCastdeckDlg::OnTaskbarCreated)
   ON_MESSAGE(UM_COPY_SCENE, &CCastdeckDlg::OnCopyScene)
+  ON_MESSAGE(UM_PROFILE_NOT_LOADED, &CCastdeckDlg::OnProfileNotLoaded)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- set-up
@@ -215,15 +216,30 @@ void CCastdeckDlg::SendProfileToEncoder() {
     vexlo::win::MutexRef fmeLoad = vexlo::FmeLoadMutex();
     std::unique_lock<vexlo::win::MutexRef> held(fmeLoad, std::defer_lock);
     if (fmeLoad) held.lock();
-    if (vexlo::CameraHeldElsewhere()) {
-      LoadProfileArgs args{};
-      if (vexlo::MakeLoadProfileArgs(vexlo::CurrentProfilePath(ProgramDirectory()), args))
-        m_sender.Send(LayerCommand::LoadProfile, args);
-    }
+    if (vexlo::CameraHeldElsewhere())
+      SendProfileToCameras(vexlo::CurrentProfilePath(ProgramDirectory()), &held);
   } catch (...) {
     // Out of memory or a failed wait: the encoder keeps its scene until the next hand-over;
     // "FME LOAD" was released on the way out.
   }
+}
+
+void CCastdeckDlg::SendProfileToCameras(const std::wstring& path,
+                                        std::unique_lock<vexlo::win::MutexRef>* held) {
+  if (vexlo::SendLoadProfile(m_sender, path, held) == vexlo::SendStatus::Failed)
+    ReportProfileNotLoaded();
+}
+
+void CCastdeckDlg::ReportProfileNotLoaded() {
+  MessageBox(L"The virtual camera could not load the scene: another program kept the "
+             L"profile busy. The picture it sends may differ from this one; load the "
+             L"profile again to send it once more.",
+             L"VexloStreaming", MB_OK | MB_ICONWARNING);
+}
+
+LRESULT CCastdeckDlg::OnProfileNotLoaded(WPARAM, LPARAM) {
+  ReportProfileNotLoaded();
+  return 0;
 }
 
 std::wstring CCastdeckDlg::ProgramDirectory() const { return vexlo::ModuleDirectory(nullptr); }

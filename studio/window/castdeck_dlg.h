@@ -28,6 +28,8 @@
 // Sent by the encoder-load worker: lParam points to a vexlo::SceneCopy to fill with the
 // scene as it stands; answers 1 when filled.
 inline constexpr UINT UM_COPY_SCENE = WM_USER + 40;
+// Posted by the encoder-load worker when a camera could not load the scene it handed over.
+inline constexpr UINT UM_PROFILE_NOT_LOADED = WM_USER + 41;
 // The notification-area icon's callback: wParam the icon id, lParam the mouse message.
 inline constexpr UINT UM_TRAY_NOTIFY = WM_USER + 8;
 // The menu commands of the add-layer actions.
@@ -83,6 +85,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   LRESULT OnTrayNotify(WPARAM id, LPARAM mouse);
   LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnCopyScene(WPARAM, LPARAM lParam);
+  LRESULT OnProfileNotLoaded(WPARAM, LPARAM);
   LRESULT AnswerZero(WPARAM, LPARAM) { return 0; }
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -96,6 +99,11 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void SetUpTooltips();
   void SetUpAudio();
   void SendProfileToEncoder();
+  // Sends LoadProfile for PATH (releasing HELD, the hold of "FME LOAD", once sent) and tells
+  // the user when a camera could not load it.
+  void SendProfileToCameras(const std::wstring& path,
+                            std::unique_lock<vexlo::win::MutexRef>* held = nullptr);
+  void ReportProfileNotLoaded();
   void Compose();
   void ReleaseDrawingSurface();
   CameraLayerInfo* CameraBlock() const;
@@ -124,9 +132,9 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   // Enters a layer the filters have added (id from their reply) into the scene, the list
   // and the preview.
   void EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& placement);
-  // The add was not answered: says so, and withdraws it from a filter that adds it late.
-  void ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status);
-  void WithdrawUnansweredAdd(LayerKind kind);
+  // The add was refused or not answered: says so. A camera never carries out an add it did
+  // not answer (the channel marks it abandoned), so there is nothing to withdraw.
+  void ReportFailedAdd(vexlo::SendStatus status);
   // Runs OPEN (a layer dialog or the region selection) modally: one at a time, with the
   // buttons a layer dialog holds held while it runs. Its result; nothing when one is open.
   template <class Open>

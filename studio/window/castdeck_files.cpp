@@ -74,8 +74,7 @@ void CCastdeckDlg::OpenProfileFromMenu() {
   const vexlo::DialogLoadResult result = vexlo::LoadProfileChosenInDialog(m_scene, path, *CameraBlock());
   if (result == vexlo::DialogLoadResult::Loaded) RebuildFromScene();
   if (m_scene.ChosenProfilePath.empty()) return;
-  LoadProfileArgs args{};
-  if (vexlo::MakeLoadProfileArgs(m_scene.ChosenProfilePath, args)) m_sender.Send(LayerCommand::LoadProfile, args);
+  SendProfileToCameras(m_scene.ChosenProfilePath);
 }
 
 void CCastdeckDlg::NewScene() {

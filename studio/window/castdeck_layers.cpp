@@ -10,13 +10,12 @@
 #include "layer_list_messages.h"
 #include "layer_stacking.h"
 #include "select_screen_region.h"
+#include "send_failure_text.h"
 
 using namespace vexlo::mainwin;
 
 namespace {
 
-constexpr wchar_t kUnansweredAddText[] =
-    L"The virtual camera did not answer, so the layer was not added. Please try again.";
 constexpr wchar_t kMessageCaption[] = L"VexloStreaming";
 
 vexlo::LayerRecord NewRecord(LayerKind kind, int32_t id) {
@@ -36,15 +35,8 @@ void CCastdeckDlg::EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& pl
   Compose();
 }
 
-void CCastdeckDlg::WithdrawUnansweredAdd(LayerKind kind) {
-  // A filter that carries the add out after the wait ended would show a layer the studio
-  // does not know; withdraw it under the id it would get.
-  m_sender.Send(LayerCommand::RemoveLayer, RemoveLayerArgs(kind, vexlo::NextLayerId(m_scene.Layers)));
-}
-
-void CCastdeckDlg::ReportUnansweredAdd(LayerKind kind, vexlo::SendStatus status) {
-  if (vexlo::IsUnansweredAdd(status)) WithdrawUnansweredAdd(kind);
-  MessageBox(kUnansweredAddText, kMessageCaption, MB_OK | MB_ICONWARNING);
+void CCastdeckDlg::ReportFailedAdd(vexlo::SendStatus status) {
+  MessageBox(vexlo::dialogs::SendFailureMessage(status), kMessageCaption, MB_OK | MB_ICONWARNING);
 }
 
 template <class Open>
@@ -60,7 +52,7 @@ std::optional<std::invoke_result_t<Open>> CCastdeckDlg::RunLayerDialog(Open open
 
 void CCastdeckDlg::AddTextLayer() {
   const auto added = RunLayerDialog(
-      [this] { return RunAddTextDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Text); }); })
+      [this] { return RunAddTextDialog(this, m_sender, {}); })
                          .value_or(std::nullopt);
   if (!added) return;
   vexlo::LayerRecord layer = NewRecord(LayerKind::Text, added->id);
@@ -71,7 +63,7 @@ void CCastdeckDlg::AddTextLayer() {
 
 void CCastdeckDlg::AddImageLayer() {
   const auto added = RunLayerDialog(
-      [this] { return RunAddImageDialog(this, m_sender, [this] { WithdrawUnansweredAdd(LayerKind::Image); }); })
+      [this] { return RunAddImageDialog(this, m_sender, {}); })
                          .value_or(std::nullopt);
   if (!added) return;
   vexlo::LayerRecord layer = NewRecord(LayerKind::Image, added->id);
@@ -88,7 +80,7 @@ void CCastdeckDlg::AddScreenLayer() {
   int32_t id = -1;
   const vexlo::SendStatus status = m_sender.SendAdd(LayerCommand::AddScreen, record, &id);
   if (status != vexlo::SendStatus::Sent) {
-    ReportUnansweredAdd(LayerKind::Screen, status);
+    ReportFailedAdd(status);
     return;
   }
   vexlo::LayerRecord layer = NewRecord(LayerKind::Screen, id);
@@ -115,7 +107,7 @@ void CCastdeckDlg::AddCameraLayer(size_t cameraIndex) {
   const auto choice = theApp.m_cameraGraph.Choose(cameraIndex, cameras, CameraBlock(), m_sender);
   if (!choice) return;
   if (choice->status != vexlo::SendStatus::Sent) {
-    ReportUnansweredAdd(LayerKind::Camera, choice->status);
+    ReportFailedAdd(choice->status);
     return;
   }
   m_scene.CameraName = choice->cameraName;

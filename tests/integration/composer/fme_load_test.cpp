@@ -129,7 +129,8 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   LoadProfileArgs args{};
   ASSERT_TRUE(vexlo::MakeLoadProfileArgs(path, args));
   const ULONGLONG sentAt = GetTickCount64();
-  const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args);
+  uint32_t sequence = 0;
+  const SendStatus sent = sender_.Send(LayerCommand::LoadProfile, args, &sequence);
   ASSERT_EQ(sent, SendStatus::Sent) << vexlo::ToString(sent);
   // While the worker waits, frames keep coming and the scene can be read: the wait holds
   // no lock that a frame needs.
@@ -143,6 +144,8 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   ASSERT_EQ(next, SendStatus::Sent) << vexlo::ToString(next);
   std::printf("LoadProfile gave up about %llu ms after it was sent\n",
               static_cast<unsigned long long>(GetTickCount64() - sentAt));
+  // ... and the sender learns that it was not carried out.
+  EXPECT_EQ(sender_.WaitForOutcome(sequence, 30000), SendStatus::Failed);
   const vcamhost::SceneDump dump = host_->Dump();
   EXPECT_EQ(dump.Result, 1);
   EXPECT_EQ(Ids(dump), (Ints{0}));
@@ -155,9 +158,9 @@ TEST_F(FmeLoad, LoadProfileGivesUpOnAHolderThatNeverLetsGoAndFramesKeepComing) {
   EXPECT_EQ(AddImage(L"green.bmp", RGB(0, 255, 0)), 1);
   EXPECT_TRUE(Shows(kMiddle, RGB(0, 255, 0)));
 
-  // Once the mutex is free a LoadProfile goes through again.
+  // Once the mutex is free a LoadProfile goes through again, and its sender hears so.
   held.unlock();
-  ASSERT_EQ(sender_.Send(LayerCommand::LoadProfile, args), SendStatus::Sent);
+  ASSERT_EQ(vexlo::SendLoadProfile(sender_, path), SendStatus::Sent);
   const vcamhost::SceneDump loaded =
       host_->DumpUntil([](const vcamhost::SceneDump& d) { return Ids(d) == Ints{6}; }, 15000);
   EXPECT_EQ(Ids(loaded), (Ints{6}));

@@ -161,8 +161,8 @@ TEST_F(HostileRecords, HostileAddsAreRefusedAndTheCameraStreamsOn) {
   for (const HostileAdd& add : HostileAdds()) {
     SCOPED_TRACE(add.name);
     int32_t id = -1;
-    // Refused: the camera handled the command and nobody added a layer.
-    EXPECT_EQ(add.send(sender_, &id), SendStatus::NoAnswer);
+    // Refused: the camera handled the command, added no layer and said so.
+    EXPECT_EQ(add.send(sender_, &id), SendStatus::Refused);
     ASSERT_TRUE(NextFrameArrives());
     EXPECT_EQ(host_->Dump().Result, 0);
   }
@@ -185,7 +185,7 @@ TEST_F(HostileRecords, AddsBeyondTheLargestSceneAreRefused) {
   }
   TextLayerInfo text = GoodText();
   int32_t id = -1;
-  EXPECT_EQ(sender_.SendAdd(LayerCommand::AddText, text, &id), SendStatus::NoAnswer);
+  EXPECT_EQ(sender_.SendAdd(LayerCommand::AddText, text, &id), SendStatus::Refused);
   EXPECT_EQ(host_->Dump().Result, kLargestScene);
   ASSERT_TRUE(NextFrameArrives());
 }

@@ -13,6 +13,7 @@
 #include "command_worker.h"
 #include "composer_test_support.h"
 #include "filter_scene.h"
+#include "layer_preparer.h"
 #include "scoped_handle.h"
 
 using namespace composertest;
@@ -49,6 +50,7 @@ class CommandWorkerTest : public testing::Test {
   Journal journal_;
   Scene scene_;
   UniqueHandle sceneLock_{CreateMutexW(nullptr, FALSE, nullptr)};
+  vexlo::win::OptionalMutexRef lockRef_{sceneLock_.Get()};
   CommandWorker worker_;
 };
 
@@ -86,6 +88,13 @@ DWORD WINAPI SendOneAdd(void* parameter) {
   auto* result = static_cast<AddResult*>(parameter);
   TextLayerInfo record = DrawableText();
   result->status = vexlo::CommandSender(30000).SendAdd(LayerCommand::AddText, record, &result->id);
+  return 0;
+}
+
+DWORD WINAPI SendOneImageAdd(void* parameter) {
+  auto* result = static_cast<AddResult*>(parameter);
+  ImageLayerInfo record = DrawableImage();
+  result->status = vexlo::CommandSender().SendAdd(LayerCommand::AddImage, record, &result->id);
   return 0;
 }
 
@@ -133,6 +142,100 @@ TEST_F(CommandWorkerTest, StopOfAWorkerThatNeverStartedDoesNothing) {
   EXPECT_FALSE(idle.Running());
   idle.Stop();
   EXPECT_FALSE(idle.Running());
+}
+
+// An add whose sender gave up before the camera could answer, and one answered in time: the
+// camera carries out exactly the adds its sender saw answered, so both sides list the same
+// layers afterwards. The text maker holds the camera for as long as the case says.
+struct RaceCase {
+  const char* name;
+  DWORD senderTimeoutMs;
+  DWORD makerMs;
+  SendStatus expected;
+  Ints sceneAfter;  // the camera's ids once it is done, front first
+};
+
+TEST_F(CommandWorkerTest, AnAddIsCarriedOutExactlyWhenItsSenderSawItAnswered) {
+  SceneServices services;
+  services.makers = StandInMakers(journal_);
+  auto text = services.makers.text;
+  DWORD makerMs = 0;
+  services.makers.text = [&makerMs, text](const TextLayerInfo& record) {
+    Sleep(makerMs);
+    return text(record);
+  };
+  scene_.SetServices(std::move(services));
+  ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+
+  const RaceCase cases[] = {
+      {"given up, then handled", 300, 1500, SendStatus::NoAnswer, Ints{}},
+      {"answered in time", 5000, 100, SendStatus::Sent, Ints{0}},
+  };
+  for (const RaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    worker_.Stop();
+    scene_.RemoveAll();
+    makerMs = c.makerMs;
+    ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+    TextLayerInfo record = DrawableText();
+    int32_t id = -1;
+    EXPECT_EQ(vexlo::CommandSender(c.senderTimeoutMs).SendAdd(LayerCommand::AddText, record, &id),
+              c.expected);
+    // The next command is taken up once the camera is done with the add.
+    makerMs = 0;
+    ASSERT_EQ(vexlo::CommandSender(30000).Send(LayerCommand::ClearSelection, NoArgs()),
+              SendStatus::Sent);
+    ASSERT_EQ(vexlo::CommandSender(30000).Send(LayerCommand::ClearSelection, NoArgs()),
+              SendStatus::Sent);
+    {
+      const std::lock_guard<vexlo::win::OptionalMutexRef> lock(lockRef_);
+      EXPECT_EQ(Ids(scene_), c.sceneAfter);
+    }
+    // The sender's next add gets the id it computes from its own list.
+    const int32_t expectedNext = c.sceneAfter.empty() ? 0 : c.sceneAfter.front() + 1;
+    EXPECT_EQ(AddText(), expectedNext);
+  }
+}
+
+TEST_F(CommandWorkerTest, ASlowPictureIsRefusedWhileTheMovesAroundItGoOn) {
+  // The camera's pictures come from its preparer within a short bound; this one waits until
+  // the test lets it go on.
+  vcam::LayerPreparer preparer;
+  UniqueHandle release(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  SceneServices services;
+  services.makers = StandInMakers(journal_);
+  HANDLE releaseEvent = release.Get();
+  services.makers.image = [releaseEvent](const ImageLayerInfo&) -> std::unique_ptr<vcam::LayerContent> {
+    WaitForSingleObject(releaseEvent, 30000);
+    return nullptr;
+  };
+  services.preparer = &preparer;
+  services.pictureBound = std::chrono::milliseconds(500);
+  scene_.SetServices(std::move(services));
+  ASSERT_TRUE(worker_.Start(scene_, vexlo::win::OptionalMutexRef(sceneLock_.Get())));
+  ASSERT_EQ(AddText(), 0);
+  ASSERT_EQ(AddText(), 1);
+
+  // The picture is added from one thread while another moves the layers.
+  AddResult image;
+  UniqueHandle adding(CreateThread(nullptr, 0, SendOneImageAdd, &image, 0, nullptr));
+  vexlo::CommandSender mover;  // the studio's own time-out
+  for (int i = 0; i < 40; ++i) {
+    const SendStatus moved = mover.Send(LayerCommand::MoveLayer, MoveLayerArgs(0, 1, false));
+    ASSERT_EQ(moved, SendStatus::Sent) << "move " << i << ": " << vexlo::ToString(moved);
+  }
+  ASSERT_EQ(WaitForSingleObject(adding.Get(), 30000), WAIT_OBJECT_0);
+  EXPECT_EQ(image.status, SendStatus::Refused) << vexlo::ToString(image.status);
+  SetEvent(releaseEvent);
+
+  // Both sides list the two text layers; the picture that came late entered nowhere.
+  ASSERT_EQ(vexlo::CommandSender(30000).Send(LayerCommand::ClearSelection, NoArgs()),
+            SendStatus::Sent);
+  {
+    const std::lock_guard<vexlo::win::OptionalMutexRef> lock(lockRef_);
+    EXPECT_EQ(Ids(scene_), (Ints{1, 0}));
+  }
+  EXPECT_EQ(AddText(), 2);
 }
 
 }  // namespace
