@@ -66,7 +66,9 @@ std::optional<vexlo::SceneCopy> CCastdeckApp::CopySceneFromMainWindow() {
 }
 
 BOOL CCastdeckApp::InitInstance() {
-  vexlo::startup::RunEncoderCheckOnce();
+  // The check runs first, as it always has; its notice needs GDI+ and the main window, over
+  // which it opens, and the studio goes on whatever the user answers.
+  const bool encoderNoticeDue = vexlo::startup::EncoderNoticeDue();
 
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -94,6 +96,7 @@ BOOL CCastdeckApp::InitInstance() {
   m_pMainWnd = mainWindow;
   if (mainWindow->Create(IDD_CASTDECK_DIALOG, nullptr)) {
     m_mainWindow = mainWindow->GetSafeHwnd();
+    if (encoderNoticeDue) vexlo::startup::ShowEncoderNotice(mainWindow);
     mainWindow->RunModalLoop();
   }
   m_mainWindow = nullptr;

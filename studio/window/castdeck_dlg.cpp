@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_ENABLE, &CCastdeckDlg::OnEnableChanged)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDBLCLK()
@@ -272,6 +273,10 @@ void CCastdeckDlg::OnPaint() {
 // ---------------------------------------------------------------- mouse
 
 BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  // A modal dialog, menu or prompt disables the window, yet the system still sends it cursor
+  // requests with the mouse message they came with: none of that reaches the controls, the
+  // layer list or the tooltips while the window is held.
+  if (!IsWindowEnabled()) return CDialogEx::OnSetCursor(window, hitTest, message);
   HWND under = window != nullptr ? window->GetSafeHwnd() : m_hWnd;
   const POINT cursor = AfxPointerOfMouseMessage(message);
   MSG relay{};
@@ -297,6 +302,14 @@ BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     }
   }
   return CDialogEx::OnSetCursor(window, hitTest, message);
+}
+
+LRESULT CCastdeckDlg::OnEnableChanged(WPARAM enabled, LPARAM) {
+  // The preview is a window of its own, which a modal dialog of this window does not disable:
+  // it is held and let go with this window.
+  if (m_preview)
+    if (HWND preview = m_preview->Window()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
+  return 0;
 }
 
 void CCastdeckDlg::OnMouseMove(UINT flags, CPoint point) {

@@ -60,6 +60,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void OnPaint();
   HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_icon); }
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  LRESULT OnEnableChanged(WPARAM enabled, LPARAM);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
   void OnLButtonDblClk(UINT flags, CPoint point);

@@ -80,8 +80,44 @@ void Process::Kill() {
   }
 }
 
+HWND FindWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size) {
+  struct Search {
+    DWORD pid;
+    const std::wstring& caption;
+    SIZE size;
+    HWND found;
+  } search{pid, caption, size, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s.pid || !IsWindowVisible(window)) return TRUE;
+        wchar_t text[128] = {};
+        GetWindowTextW(window, text, 128);
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        if (s.caption != text || rect.right - rect.left != s.size.cx || rect.bottom - rect.top != s.size.cy)
+          return TRUE;
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (HWND found = FindWindowOfProcess(pid, caption, size)) return found;
+    if (GetTickCount64() >= end) return nullptr;
+    Sleep(50);
+  }
+}
+
 HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs) {
-  return afxtest::WaitForDialogWindow(pid, kMainWindowCaption, timeoutMs);
+  // By its size too: the studio's notice carries the same caption.
+  return WaitForWindowOfProcess(pid, kMainWindowCaption, kMainWindowSize, timeoutMs);
 }
 
 DWORD CloseStudio(Process& studio, HWND mainWindow) {
