@@ -80,29 +80,37 @@ void Process::Kill() {
   }
 }
 
+namespace {
+
+struct WindowSearch {
+  DWORD pid;
+  const std::wstring& caption;
+  SIZE size;
+  HWND found;
+};
+
+// A named function, not a lambda: enumeration callbacks are stdcall on 32-bit Windows.
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.pid || !IsWindowVisible(window)) return TRUE;
+  wchar_t text[128] = {};
+  GetWindowTextW(window, text, 128);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  if (search.caption != text || rect.right - rect.left != search.size.cx ||
+      rect.bottom - rect.top != search.size.cy)
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+}  // namespace
+
 HWND FindWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size) {
-  struct Search {
-    DWORD pid;
-    const std::wstring& caption;
-    SIZE size;
-    HWND found;
-  } search{pid, caption, size, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        if (owner != s.pid || !IsWindowVisible(window)) return TRUE;
-        wchar_t text[128] = {};
-        GetWindowTextW(window, text, 128);
-        RECT rect{};
-        GetWindowRect(window, &rect);
-        if (s.caption != text || rect.right - rect.left != s.size.cx || rect.bottom - rect.top != s.size.cy)
-          return TRUE;
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
+  WindowSearch search{pid, caption, size, nullptr};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
   return search.found;
 }
 
