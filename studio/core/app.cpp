@@ -96,7 +96,7 @@ BOOL CCastdeckApp::InitInstance() {
   m_pMainWnd = mainWindow;
   if (mainWindow->Create(IDD_CASTDECK_DIALOG, nullptr)) {
     m_mainWindow = mainWindow->GetSafeHwnd();
-    if (encoderNoticeDue) vexlo::startup::ShowEncoderNotice(mainWindow);
+    if (encoderNoticeDue) ::PostMessageW(mainWindow->GetSafeHwnd(), UM_ENCODER_NOTICE, 0, 0);
     mainWindow->RunModalLoop();
   }
   m_mainWindow = nullptr;

@@ -10,12 +10,20 @@ constexpr SIZE kBackgroundSize{387, 190};
 constexpr Gdiplus::ARGB kTitleColour = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kHeadingColour = 0xFFFFFFFF;
 constexpr Gdiplus::ARGB kTextColour = 0xFFB9BEC8;
-constexpr float kButtonFontSize = 12;
+constexpr wchar_t kContinueCaption[] = L"Continue";
+
+// Where a button's caption goes: inside its picture, clear of the left edge.
+RECT CaptionRect(const RECT& button) { return {button.left + 10, button.top + 4, button.right - 2, button.bottom}; }
+
+Gdiplus::RectF ToRectF(const RECT& rect) {
+  return {static_cast<Gdiplus::REAL>(rect.left), static_cast<Gdiplus::REAL>(rect.top),
+          static_cast<Gdiplus::REAL>(rect.right - rect.left), static_cast<Gdiplus::REAL>(rect.bottom - rect.top)};
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CNoticeDlg, CTransparentDlg)
   ON_WM_CREATE()
-  ON_MESSAGE(UM_SKIN_CLICK, &CNoticeDlg::OnSkinClick)
+  ON_BN_CLICKED(IDYES, &CNoticeDlg::OnAction)
 END_MESSAGE_MAP()
 
 CNoticeDlg::CNoticeDlg(NoticeTexts texts, CWnd* pParentWnd)
@@ -23,36 +31,16 @@ CNoticeDlg::CNoticeDlg(NoticeTexts texts, CWnd* pParentWnd)
 
 int CNoticeDlg::OnCreate(LPCREATESTRUCT) {
   SetBackground(IDB_CHANNEL_BACKGROUND);
-  const struct {
-    CImageStatic2* label;
-    const std::wstring& text;
-    float points;
-    Gdiplus::ARGB colour;
-  } labels[] = {{&m_title, m_texts.title, 12, kTitleColour},
-                {&m_heading, m_texts.heading, 11, kHeadingColour},
-                {&m_text, m_texts.text, 9, kTextColour}};
-  for (const auto& l : labels) {
-    l.label->SetText(l.text.c_str());
-    l.label->SetFont(l.points);
-    l.label->SetColor(l.colour);
-    AddComposedChild(l.label);
+  for (CImageWnd* button : {&m_action, &m_continue}) {
+    button->LoadImages(IDB_POPUP_ITEM_NORMAL, IDB_POPUP_ITEM_HOVER, IDB_POPUP_ITEM_PRESSED);
+    AddComposedChild(button);
   }
   return 0;
 }
 
 void CNoticeDlg::DoDataExchange(CDataExchange* pDX) {
-  DDX_Control(pDX, IDC_NOTICE_TITLE, m_title);
-  DDX_Control(pDX, IDC_NOTICE_HEADING, m_heading);
-  DDX_Control(pDX, IDC_NOTICE_TEXT, m_text);
-}
-
-void CNoticeDlg::AddButton(int id, const std::wstring& caption, const RECT& rect) {
-  const auto x = static_cast<float>(rect.left), y = static_cast<float>(rect.top);
-  const auto width = static_cast<float>(rect.right - rect.left), height = static_cast<float>(rect.bottom - rect.top);
-  AddWindowlessControl(std::make_unique<CImageButton>(
-      caption.c_str(), static_cast<int>(caption.size()), LoadSkinImage(IDB_POPUP_ITEM_NORMAL),
-      LoadSkinImage(IDB_POPUP_ITEM_HOVER), LoadSkinImage(IDB_POPUP_ITEM_PRESSED), id, m_hWnd, kButtonFontSize,
-      nullptr, x, y, width, height, x + 10, y + 4, width - 12, height - 4));
+  DDX_Control(pDX, IDYES, m_action);
+  DDX_Control(pDX, IDCANCEL, m_continue);
 }
 
 BOOL CNoticeDlg::OnInitDialog() {
@@ -63,22 +51,38 @@ BOOL CNoticeDlg::OnInitDialog() {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   ::SetWindowPos(m_hWnd, HWND_TOPMOST, work.left + (work.right - work.left - size.cx) / 2,
                  work.top + (work.bottom - work.top - size.cy) / 2, size.cx, size.cy, 0);
-  // The labels' window texts are what they show, for whoever reads the window rather than
-  // its picture.
-  const std::pair<CImageStatic2*, RECT> places[] = {
-      {&m_title, kTitleRect}, {&m_heading, kHeadingRect}, {&m_text, kTextRect}};
-  for (const auto& [label, rect] : places) {
-    label->MoveWindow(&rect);
-    ::SetWindowTextW(label->m_hWnd, label->Text());
-  }
-  AddButton(kActionButtonId, m_texts.action, kActionRect);
-  AddButton(kContinueButtonId, L"Continue", kContinueRect);
+  ::SetWindowTextW(m_hWnd, m_texts.title.c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_NOTICE_TITLE, m_texts.title.c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_NOTICE_HEADING, m_texts.heading.c_str());
+  ::SetDlgItemTextW(m_hWnd, IDC_NOTICE_TEXT, m_texts.text.c_str());
+  ::SetDlgItemTextW(m_hWnd, IDYES, m_texts.action.c_str());
+  ::SetDlgItemTextW(m_hWnd, IDCANCEL, kContinueCaption);
+  m_action.MoveWindow(&kActionRect);
+  m_continue.MoveWindow(&kContinueRect);
   Compose();
   return TRUE;
 }
 
-LRESULT CNoticeDlg::OnSkinClick(WPARAM id, LPARAM) {
-  if (static_cast<int>(id) == kActionButtonId) EndDialog(static_cast<int>(kActionChosen));
-  if (static_cast<int>(id) == kContinueButtonId) EndDialog(static_cast<int>(kContinued));
-  return 0;
+void CNoticeDlg::DrawOverlay(Gdiplus::Graphics& graphics) {
+  graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+  const struct {
+    std::wstring text;
+    float points;
+    INT style;
+    Gdiplus::ARGB colour;
+    RECT rect;
+  } texts[] = {{m_texts.title, 12, Gdiplus::FontStyleBold, kTitleColour, kTitleRect},
+               {m_texts.heading, 11, Gdiplus::FontStyleRegular, kHeadingColour, kHeadingRect},
+               {m_texts.text, 9, Gdiplus::FontStyleRegular, kTextColour, kTextRect},
+               {m_texts.action, 9, Gdiplus::FontStyleRegular, kSkinButtonCaptionColor, CaptionRect(kActionRect)},
+               {std::wstring(kContinueCaption), 9, Gdiplus::FontStyleRegular, kSkinButtonCaptionColor,
+                CaptionRect(kContinueRect)}};
+  Gdiplus::StringFormat format;
+  format.SetAlignment(Gdiplus::StringAlignmentNear);
+  for (const auto& t : texts) {
+    const std::unique_ptr<Gdiplus::Font> font = MakeSkinFont(kSkinLabelFamily, t.points, t.style, Gdiplus::UnitPoint);
+    Gdiplus::SolidBrush brush{Gdiplus::Color(t.colour)};
+    graphics.DrawString(t.text.c_str(), static_cast<INT>(t.text.size()), font.get(), ToRectF(t.rect), &format, &brush);
+  }
 }
+

@@ -70,6 +70,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_MESSAGE(UM_TRAY_NOTIFY, &CCastdeckDlg::OnTrayNotify)
   ON_REGISTERED_MESSAGE(kTaskbarCreated, &CCastdeckDlg::OnTaskbarCreated)
   ON_MESSAGE(UM_COPY_SCENE, &CCastdeckDlg::OnCopyScene)
+  ON_MESSAGE(UM_ENCODER_NOTICE, &CCastdeckDlg::OnEncoderNotice)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- set-up
@@ -309,6 +310,11 @@ LRESULT CCastdeckDlg::OnEnableChanged(WPARAM enabled, LPARAM) {
   // it is held and let go with this window.
   if (m_preview)
     if (HWND preview = m_preview->Window()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnEncoderNotice(WPARAM, LPARAM) {
+  vexlo::startup::ShowEncoderNotice(this);
   return 0;
 }
 

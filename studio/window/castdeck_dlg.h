@@ -28,6 +28,9 @@
 // Sent by the encoder-load worker: lParam points to a vexlo::SceneCopy to fill with the
 // scene as it stands; answers 1 when filled.
 inline constexpr UINT UM_COPY_SCENE = WM_USER + 40;
+// Posted by the application when the encoder notice is due: the main window shows it, modal
+// over itself, once its own message loop runs.
+inline constexpr UINT UM_ENCODER_NOTICE = WM_USER + 41;
 // The notification-area icon's callback: wParam the icon id, lParam the mouse message.
 inline constexpr UINT UM_TRAY_NOTIFY = WM_USER + 8;
 // The menu commands of the add-layer actions.
@@ -61,6 +64,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_icon); }
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   LRESULT OnEnableChanged(WPARAM enabled, LPARAM);
+  LRESULT OnEncoderNotice(WPARAM, LPARAM);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
   void OnLButtonDblClk(UINT flags, CPoint point);

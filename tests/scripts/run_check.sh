@@ -61,7 +61,10 @@ import -window root -crop "990x720+$X+$Y" +repage "$shots/main_window_first_star
 studio=$(cat "$fresh/wine/studio.pid")
 xvfb=$(cat "$fresh/wine/xvfb.pid")
 run stop >/dev/null
-for _ in $(seq 1 40); do kill -0 "$studio" 2>/dev/null || break; sleep 0.25; done
+for _ in $(seq 1 40); do
+  kill -0 "$studio" 2>/dev/null || kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.25
+done
 kill -0 "$studio" 2>/dev/null && fail "the studio still runs after scripts/run stop"
 kill -0 "$xvfb" 2>/dev/null && fail "the private X server still runs after scripts/run stop"
 echo "PASS"
