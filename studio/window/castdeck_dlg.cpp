@@ -71,6 +71,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_REGISTERED_MESSAGE(kTaskbarCreated, &CCastdeckDlg::OnTaskbarCreated)
   ON_MESSAGE(UM_COPY_SCENE, &CCastdeckDlg::OnCopyScene)
   ON_MESSAGE(UM_ENCODER_NOTICE, &CCastdeckDlg::OnEncoderNotice)
+  ON_MESSAGE(WM_ACTIVATE, &CCastdeckDlg::OnActivateChanged)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- set-up
@@ -311,6 +312,17 @@ LRESULT CCastdeckDlg::OnEnableChanged(WPARAM enabled, LPARAM) {
   if (m_preview)
     if (HWND preview = m_preview->Window()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
   return 0;
+}
+
+LRESULT CCastdeckDlg::OnActivateChanged(WPARAM state, LPARAM) {
+  const LRESULT result = Default();
+  // Taking the activation back from a dialog that closed raises this window; without a
+  // window manager (Wine on a bare X server) that may put it over the preview it owns.
+  if (LOWORD(state) != WA_INACTIVE && m_preview)
+    if (HWND preview = m_preview->Window())
+      if (::IsWindowVisible(preview))
+        ::SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return result;
 }
 
 LRESULT CCastdeckDlg::OnEncoderNotice(WPARAM, LPARAM) {

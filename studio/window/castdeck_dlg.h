@@ -65,6 +65,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
   LRESULT OnEnableChanged(WPARAM enabled, LPARAM);
   LRESULT OnEncoderNotice(WPARAM, LPARAM);
+  LRESULT OnActivateChanged(WPARAM state, LPARAM);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
   void OnLButtonDblClk(UINT flags, CPoint point);
