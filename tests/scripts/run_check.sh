@@ -2,7 +2,8 @@
 # scripts/run as a newcomer meets it: the build's programs started in a Wine prefix made new
 # (a machine that never ran the studio, without the encoder) on a private X display. The
 # main window (990 x 720) must show with the encoder notice over it within the bound; the
-# notice answered "Continue" with the pointer lets it go; `scripts/run stop` ends the studio
+# notice answered "Continue" with the pointer lets it go, and the empty scene's preview shows
+# the hint; `scripts/run stop` ends the studio
 # and the private X server. Pictures of both moments go to SCREENSHOTS.
 #   run_check.sh BUILD SCREENSHOTS
 set -euo pipefail
@@ -57,6 +58,11 @@ window_of 990 720 >/dev/null || fail "the main window went with the notice"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$main")"
 import -window root -crop "990x720+$X+$Y" +repage "$shots/main_window_first_start.png"
+# The empty scene's hint in the preview: one line of text in its own flat colour (#C8CDD4).
+hint=$(convert "$shots/main_window_first_start.png" -fill black +opaque '#C8CDD4' -fill white -opaque '#C8CDD4' \
+  -format '%[fx:round(mean*w*h)]' info:)
+echo "hint pixels: $hint"
+[ "$hint" -gt 1000 ] || fail "no hint in the empty scene's preview ($hint pixels of its colour)"
 
 studio=$(cat "$fresh/wine/studio.pid")
 xvfb=$(cat "$fresh/wine/xvfb.pid")

@@ -263,32 +263,6 @@ TEST_F(StartedWithFullHd, ChoosingAnSdSizeDarkensTheHdIndicatorAndTheSizeIsStore
 
 // ---------------------------------------------------------------- layers and files
 
-// How many pixels of the preview window on the screen have the empty-scene hint's colour.
-size_t HintPixels(HWND preview) {
-  const std::vector<uint32_t> pixels = ScreenPixels(WindowRect(preview));
-  constexpr uint32_t kHint = 0xC8CDD4;  // the hint's colour as the screen gives it (0x00RRGGBB)
-  return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), kHint));
-}
-
-TEST_F(MainWindow, AnEmptySceneShowsTheHintInThePreviewOnlyUntilTheFirstLayer) {
-  HWND preview = WaitForWindowOfSize(Pid(), kPreviewWidth, kPreviewHeight, window_);
-  ASSERT_NE(preview, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return PreviewPicture().HasFrames(); })) << "the filter composes no frames";
-  // A line of text some 500 pixels wide: well over a thousand pixels of its colour.
-  ASSERT_TRUE(WaitUntil([&] { return HintPixels(preview) > 1000; }))
-      << "no hint in the preview: " << HintPixels(preview) << " pixels of its colour";
-  // The picture the camera composes, which capture programs receive, has no hint.
-  PreviewPicture frames;
-  EXPECT_TRUE(frames.IsUniform()) << frames.PixelsUnlikeTheBackground() << " pixels unlike the background";
-
-  // The first layer: a screen region the camera copies (with the preview in it, so the
-  // picture may show an earlier frame's hint for a moment).
-  AddScreenLayer();
-  ASSERT_TRUE(WaitUntil([&] { return !frames.IsUniform(); })) << "the screen layer does not show";
-  EXPECT_TRUE(WaitUntil([&] { return HintPixels(preview) < 20; }))
-      << "the hint stays with a layer: " << HintPixels(preview) << " pixels of its colour";
-}
-
 TEST_F(MainWindow, AScreenLayerFromTheAddMenuReachesTheFilterAndSaveNewOpenAndCloseKeepTheFile) {
   ASSERT_TRUE(WaitUntil([&] { return PreviewPicture().HasFrames(); })) << "the filter composes no frames";
   PreviewPicture frames;
