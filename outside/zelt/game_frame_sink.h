@@ -35,4 +35,14 @@ bool DeliverGameFrame(const GamePicture& picture);
 void NoteDirect3DFrame();
 bool Direct3DPresentedRecently();
 
+// Runs a hook's capture work: whatever goes wrong there costs the game that frame's copy and
+// nothing else, so nothing thrown reaches the game.
+template <class Work>
+void CaptureGuarded(Work&& work) noexcept {
+  try {
+    work();
+  } catch (...) {
+  }
+}
+
 }  // namespace zelt

@@ -126,29 +126,7 @@ void CaptureDevice(IDirect3DDevice9* device, HWND override) {
   swapChain->Release();
 }
 
-void DropStaging() {
-  std::lock_guard<std::mutex> hold(g_stagingLock);
-  g_staging.Clear();
-}
-
-HRESULT STDMETHODCALLTYPE HookedPresent(IDirect3DDevice9* device, const RECT* source,
-                                        const RECT* target, HWND override,
-                                        const RGNDATA* dirty) {
-  CaptureDevice(device, override);
-  return g_present(device, source, target, override, dirty);
-}
-
-HRESULT STDMETHODCALLTYPE HookedPresentEx(IDirect3DDevice9Ex* device, const RECT* source,
-                                          const RECT* target, HWND override,
-                                          const RGNDATA* dirty, DWORD flags) {
-  if (!(flags & D3DPRESENT_DONOTWAIT)) CaptureDevice(device, override);
-  return g_presentEx(device, source, target, override, dirty, flags);
-}
-
-HRESULT STDMETHODCALLTYPE HookedSwapChainPresent(IDirect3DSwapChain9* swapChain,
-                                                 const RECT* source, const RECT* target,
-                                                 HWND override, const RGNDATA* dirty,
-                                                 DWORD flags) {
+void CaptureSwapChain(IDirect3DSwapChain9* swapChain, HWND override) {
   NoteDirect3DFrame();
   IDirect3DDevice9* device = nullptr;
   if (SUCCEEDED(swapChain->GetDevice(&device))) {
@@ -161,19 +139,45 @@ HRESULT STDMETHODCALLTYPE HookedSwapChainPresent(IDirect3DSwapChain9* swapChain,
     }
     device->Release();
   }
+}
+
+void DropStaging() {
+  std::lock_guard<std::mutex> hold(g_stagingLock);
+  g_staging.Clear();
+}
+
+HRESULT STDMETHODCALLTYPE HookedPresent(IDirect3DDevice9* device, const RECT* source,
+                                        const RECT* target, HWND override,
+                                        const RGNDATA* dirty) {
+  CaptureGuarded([&] { CaptureDevice(device, override); });
+  return g_present(device, source, target, override, dirty);
+}
+
+HRESULT STDMETHODCALLTYPE HookedPresentEx(IDirect3DDevice9Ex* device, const RECT* source,
+                                          const RECT* target, HWND override,
+                                          const RGNDATA* dirty, DWORD flags) {
+  if (!(flags & D3DPRESENT_DONOTWAIT)) CaptureGuarded([&] { CaptureDevice(device, override); });
+  return g_presentEx(device, source, target, override, dirty, flags);
+}
+
+HRESULT STDMETHODCALLTYPE HookedSwapChainPresent(IDirect3DSwapChain9* swapChain,
+                                                 const RECT* source, const RECT* target,
+                                                 HWND override, const RGNDATA* dirty,
+                                                 DWORD flags) {
+  CaptureGuarded([&] { CaptureSwapChain(swapChain, override); });
   return g_swapChainPresent(swapChain, source, target, override, dirty, flags);
 }
 
 HRESULT STDMETHODCALLTYPE HookedReset(IDirect3DDevice9* device,
                                       D3DPRESENT_PARAMETERS* parameters) {
-  DropStaging();
+  CaptureGuarded(DropStaging);
   return g_reset(device, parameters);
 }
 
 HRESULT STDMETHODCALLTYPE HookedResetEx(IDirect3DDevice9Ex* device,
                                         D3DPRESENT_PARAMETERS* parameters,
                                         D3DDISPLAYMODEEX* mode) {
-  DropStaging();
+  CaptureGuarded(DropStaging);
   return g_resetEx(device, parameters, mode);
 }
 

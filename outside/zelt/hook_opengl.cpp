@@ -201,12 +201,12 @@ void Capture(HDC dc) {
 }
 
 BOOL WINAPI HookedSwapBuffers(HDC dc) {
-  Capture(dc);
+  CaptureGuarded([&] { Capture(dc); });
   return g_swapBuffers(dc);
 }
 
 BOOL WINAPI HookedWglSwapBuffers(HDC dc) {
-  Capture(dc);
+  CaptureGuarded([&] { Capture(dc); });
   return g_wglSwapBuffers(dc);
 }
 

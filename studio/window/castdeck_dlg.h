@@ -83,6 +83,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   LRESULT OnTrayNotify(WPARAM id, LPARAM mouse);
   LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnCopyScene(WPARAM, LPARAM lParam);
+  LRESULT OnHotKey(WPARAM id, LPARAM);
   LRESULT AnswerZero(WPARAM, LPARAM) { return 0; }
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -17,7 +17,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
   if (studioId == 0 || end == commandLine) return 2;
   HANDLE studio = OpenProcess(SYNCHRONIZE, FALSE, studioId);
   if (!studio) return 2;
-  if (!CShared::HookCBT_Install()) return 1;
+  // Without the CBT hook (Wine refuses a second one while a hook of an ended host lingers),
+  // running games are still reached and the frames still watched.
+  CShared::HookCBT_Install();
   // The hooks belong to this thread: it stays, taking its messages, until the studio ends.
   for (;;) {
     const DWORD woke = MsgWaitForMultipleObjects(1, &studio, FALSE, INFINITE, QS_ALLINPUT);
