@@ -45,7 +45,8 @@ TEST(HookRules, TheForegroundGameTakesThePictureOthersWaitForTheWriterToStop) {
       {false, {other, 1000, false}, 1100, false},    // another game writes
       {false, {other, 1000, true}, 1250, false},     // ... until kWriterYieldMs
       {false, {other, 1000, true}, 1251, true},      // then it stopped
-      {false, {other, 0xFFFFFF00u, false}, 0x10, false},  // across the tick's wrap
+      {false, {other, 0xFFFFFFF0u, false}, 0x10, false},  // across the tick's wrap
+      {false, {other, 0xFFFFFF00u, false}, 0x10, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(zelt::ShouldTakeFrame(self, c.foreground, c.writer, c.now), c.takes)
@@ -178,7 +179,9 @@ TEST(GameFrameSync, AReaderBesideAWriterNeverKeepsAMixedFrame) {
   });
   FrameCopy copy;
   int copied = 0;
-  for (int i = 0; i < 2000 && copied < 200; ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (copied < 200 && std::chrono::steady_clock::now() < end) {
+    std::this_thread::yield();
     if (pixels.Read(&copy) != FrameRead::Copied) continue;
     ++copied;
     const uint8_t first = copy.pixels.front();
