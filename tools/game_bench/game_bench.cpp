@@ -41,36 +41,39 @@ double Field(const std::string& line, const char* name) {
   return at == std::string::npos ? -1 : std::atof(line.c_str() + at + key.size());
 }
 
-// Runs PROGRAM with ARGUMENTS and reads the figures line it prints at exit.
+// Runs PROGRAM with ARGUMENTS and reads the figures line it prints at exit. The output goes
+// to a file: a pipe would stay open as long as Wine's console host of the game lives.
 Figures RunGame(const std::wstring& program, const std::wstring& arguments) {
-  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
   Figures figures;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return figures;
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+  wchar_t folder[MAX_PATH], file[MAX_PATH];
+  if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"gb", 0, file)) return figures;
+  SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+  HANDLE out = CreateFileW(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return figures;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
+  startup.hStdOutput = out;
+  startup.hStdError = out;
   PROCESS_INFORMATION info{};
   std::wstring path = ProgramFolder() + program;
   std::wstring command = L"\"" + path + L"\" " + arguments;
-  const bool started = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, 0,
-                                      nullptr, nullptr, &startup, &info);
-  CloseHandle(writeEnd);
-  std::string output;
-  if (started) {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof(buffer), &got, nullptr) && got > 0) {
-      output.append(buffer, got);
-    }
+  if (CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &info)) {
     WaitForSingleObject(info.hProcess, INFINITE);
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   }
-  CloseHandle(readEnd);
+  CloseHandle(out);
+  std::string output;
+  if (FILE* f = _wfopen(file, L"rb")) {
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof(buffer), f)) > 0) output.append(buffer, got);
+    fclose(f);
+  }
+  DeleteFileW(file);
   const size_t at = output.rfind("testgame:");
   if (at == std::string::npos) return figures;
   const std::string line = output.substr(at, output.find('\n', at) - at);
