@@ -7,9 +7,9 @@
 // The library also creates the shared game-frame pixels (CVideoFrame::CreateSharedPixel,
 // declared in video_frame.h).
 //
-// Game capture itself — hooking a game's presentation and copying its frames into the
-// shared pixels — is not built yet: HookCBT_Install installs nothing and returns FALSE, and
-// only test tools set the sg_ProcStats fields.
+// Game capture: HookCBT_Install brings the library into every game (hook_install.cpp); there
+// it patches the game's presentation methods and copies each presented frame into the shared
+// pixels (game_frame_sync.h has the protocol between the game and the cameras).
 
 #include <windows.h>
 
@@ -21,7 +21,10 @@
 
 class CShared {
  public:
-  // Installs the game-capture hook. Not built yet: installs nothing, returns FALSE.
+  // Installs the game-capture hooks for games started later and reaches those running now;
+  // from a 32-bit process also starts the 64-bit hook host for 64-bit games. The calling
+  // thread must live as long as the process (the studio's user-interface thread). TRUE when
+  // the hook of this bitness is in place; a second call does nothing more.
   ZELT_API static BOOL HookCBT_Install();
 
   uint8_t LibraryState0[2576];
@@ -120,9 +123,20 @@ struct GamePixelHeader {
   int32_t BytesPerPixel;
   int32_t MaxFramesPerSecond;
   int32_t RowAlignment;
-  uint32_t FrameCounter;  // advanced by the hook at every copied frame
-  uint8_t Reserved[28];
+  // The frame now in the pixels, written by the hook (see game_frame_sync.h): a sequence
+  // number, odd while a frame is being written and advanced by 2 for every frame, and the
+  // frame's own form, within the mapping's Pitch x Height bytes, rows of FramePitch bytes.
+  uint32_t FrameCounter;
+  int32_t FrameWidth;
+  int32_t FrameHeight;
+  int32_t FramePitch;
+  int32_t FrameBytesPerPixel;
+  uint32_t WriterProcessId;  // the game that wrote the last frame
+  uint32_t WriterTick;       // GetTickCount when that game last wrote or began writing
+  uint32_t WriterForeground;  // non-zero when that game's window was in the foreground
 };
 static_assert(sizeof(GamePixelHeader) == 64);
+static_assert(offsetof(GamePixelHeader, FrameCounter) == 32);
+static_assert(offsetof(GamePixelHeader, WriterForeground) == 60);
 inline constexpr uint32_t kGamePixelMagic = 0x5850475A;  // "ZGPX"
 inline constexpr uint64_t kMaxGamePixelBytes = 256ull << 20;

@@ -28,4 +28,3 @@ ZeltState& State() {
 CShared& sg_Shared = State().Shared;
 CProcStats& sg_ProcStats = State().ProcStats;
 
-BOOL CShared::HookCBT_Install() { return FALSE; }

@@ -15,7 +15,7 @@ enum class MenuKind { AddLayer, File, Setting };
 enum AddLayerItem : int { kAddText = 0, kAddImage = 1, kAddScreen = 2, kAddCameraLabel = 3, kAddArrow = 4,
                           kFirstCamera = 5 };
 enum FileItem : int { kSave = 0, kSaveAs = 1, kOpen = 2, kNew = 3 };
-enum SettingItem : int { kDesktopComposition = 0 };
+enum SettingItem : int { kDesktopComposition = 0, kShowDesktop = 1 };
 
 class CMenuHost {
  public:

@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "skin_ids.h"
+#include "zelt.h"
 
 namespace vexlo::menus {
 
@@ -46,8 +47,11 @@ CMenuSetting::CMenuSetting(CMenuHost& host)
     : CSkinMenu(IDD_MENU_SETTING, MenuKind::Setting, host, kSettingMenuOffset) {}
 
 void CMenuSetting::CreateItems() {
-  SetMenuSize(250, 28);
+  SetMenuSize(250, 54);
   AddItem(kDesktopComposition, L"Disable Windows Areo", -1, 0, 0, 150, 22, 11, IDB_POPUP_CHECK, 20, 3);
+  // The items are made at every opening: the caption says what the item switches to now.
+  AddItem(kShowDesktop, sg_ProcStats.ShowDesktop != 0 ? L"Show game  Ctrl+Shift+D" : L"Show desktop  Ctrl+Shift+D",
+          -1, 0, 26, 150, 22, 11, 0, 20, 3);
 }
 
 }  // namespace vexlo::menus

@@ -9,6 +9,7 @@
 #include "dialog_entries.h"
 #include "held_elsewhere.h"
 #include "layer_list_messages.h"
+#include "show_desktop.h"
 #include "named_objects.h"
 #include "profile_paths.h"
 #include "resource.h"
@@ -73,6 +74,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_MESSAGE(UM_PROFILE_NOT_LOADED, &CCastdeckDlg::OnProfileNotLoaded)
   ON_MESSAGE(UM_ENCODER_NOTICE, &CCastdeckDlg::OnEncoderNotice)
   ON_MESSAGE(WM_ACTIVATE, &CCastdeckDlg::OnActivateChanged)
+  ON_MESSAGE(WM_HOTKEY, &CCastdeckDlg::OnHotKey)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------- set-up
@@ -119,6 +121,7 @@ BOOL CCastdeckDlg::OnInitDialog() {
   // 6, 7. Shared blocks.
   SetUpGameFrame();
   SetUpCameraBlock();
+  vexlo::mainwin::RegisterShowDesktopHotKey(m_hWnd);
   // 8. The preview, hidden, at its offset.
   m_preview = vexlo::mainwin::MakePreviewPane(m_scene.Layers);
   if (m_preview->Create(this))
@@ -518,6 +521,8 @@ void CCastdeckDlg::OnMenuItem(vexlo::menus::MenuKind menu, int item, bool toggle
       if (item == kDesktopComposition) {
         vexlo::startup::EnableDesktopComposition(!toggled);
         SetDesktopCompositionDisabledFlag(toggled);
+      } else if (item == kShowDesktop) {
+        vexlo::mainwin::ToggleShowDesktop();
       }
       break;
   }
@@ -530,6 +535,11 @@ void CCastdeckDlg::OpenChannelDialog() {
   vexlo::mainwin::RunChannelDialog(this, m_channel);
   Release(Popup::ChannelDialog);
   m_channelDialogOpen = false;
+}
+
+LRESULT CCastdeckDlg::OnHotKey(WPARAM id, LPARAM) {
+  if (static_cast<int>(id) == vexlo::mainwin::kShowDesktopHotKeyId) vexlo::mainwin::ToggleShowDesktop();
+  return 0;
 }
 
 LRESULT CCastdeckDlg::OnCopyScene(WPARAM, LPARAM lParam) {

@@ -92,6 +92,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnCopyScene(WPARAM, LPARAM lParam);
   LRESULT OnProfileNotLoaded(WPARAM, LPARAM);
+  LRESULT OnHotKey(WPARAM id, LPARAM);
   LRESULT AnswerZero(WPARAM, LPARAM) { return 0; }
   void DoDataExchange(CDataExchange* pDX) override;
 

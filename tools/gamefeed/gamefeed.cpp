@@ -13,9 +13,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
+#include "game_frame_sync.h"
 #include "game_pattern.h"
 #include "named_objects.h"
 #include "zelt.h"
@@ -56,6 +58,19 @@ bool ParseOptions(int argc, wchar_t** argv, Options* options) {
   return true;
 }
 
+constexpr DWORD kRepublishMs = 100;
+
+// Marks the pixels as a new whole frame of the mapping's own form.
+void PublishFrame(uint8_t* pixels, const CVideoFrameForm& form) {
+  auto* header = reinterpret_cast<GamePixelHeader*>(pixels - sizeof(GamePixelHeader));
+  uint32_t ticket = 0;
+  const uint32_t now = GetTickCount();
+  if (!zelt::BeginFrameWrite(*header, GetCurrentProcessId(), now, &ticket)) return;
+  zelt::EndFrameWrite(*header, ticket,
+                      zelt::FrameForm{form.Width, form.Height, form.Pitch, form.BytesPerPixel},
+                      true, now);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -87,8 +102,20 @@ int wmain(int argc, wchar_t** argv) {
     if (ready) SetEvent(ready.Get());
   }
 
-  const DWORD waited = stop ? WaitForSingleObject(stop.Get(), options.timeoutMs)
-                            : (Sleep(options.timeoutMs), WAIT_TIMEOUT);
+  // The picture is published again and again as a game presents its frames, so that it
+  // stays fresh for the cameras and the hook's watchdog.
+  const DWORD start = GetTickCount();
+  DWORD waited = WAIT_TIMEOUT;
+  for (;;) {
+    PublishFrame(pixels, form);
+    const DWORD elapsed = GetTickCount() - start;
+    if (elapsed >= options.timeoutMs) break;
+    const DWORD wait = std::min<DWORD>(kRepublishMs, options.timeoutMs - elapsed);
+    if (stop ? WaitForSingleObject(stop.Get(), wait) == WAIT_OBJECT_0 : (Sleep(wait), false)) {
+      waited = WAIT_OBJECT_0;
+      break;
+    }
+  }
   sg_ProcStats.GameFramesArriving = 0;
   sg_ProcStats.ShowDesktop = 0;
   return waited == WAIT_OBJECT_0 ? 0 : 1;

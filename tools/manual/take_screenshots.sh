@@ -110,6 +110,14 @@ xdotool mousemove 5 1075
 pause 6
 shoot main_window "$mx" "$my" 990 720
 
+# ---- a game in the picture: a test game in the screen layer's region, hooked by the studio
+start_helper ./d3d11game.exe --size 900x500 --position 10,10 --fps 60 --seconds 20
+pause 10
+xdotool mousemove 5 1075
+shoot game_capture "$mx" "$my" 990 720
+end_helper
+pause 2
+
 # ---- the add menu, open
 click $((mx + 80)) $((my + 639))
 pause 3

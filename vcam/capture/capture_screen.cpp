@@ -9,6 +9,7 @@
 #include "gdi.h"
 #include "mapped_bytes.h"
 #include "drawing_lock.h"
+#include "game_frame_sync.h"
 #include "picture_scaling.h"
 #include "scene_layer.h"
 #include "zelt.h"
@@ -28,7 +29,7 @@ class ScreenLayer final : public LayerContent {
   void SetPlacement(const LayerRect& placement) override { m_record.Placement = placement; }
 
  private:
-  void DrawGamePicture(const LayerDrawContext& context);
+  bool DrawGamePicture(const LayerDrawContext& context);
   void DrawRegion(const LayerDrawContext& context, HDC screen, bool selected);
   void DrawScaled(const LayerDrawContext& context, HDC screen, const ScreenCopyPlan& plan);
   bool MakeCaptureBitmap(HDC screen, SIZE size);
@@ -43,8 +44,8 @@ class ScreenLayer final : public LayerContent {
 };
 
 void ScreenLayer::Draw(const LayerDrawContext& context, bool selected) {
-  if (ShowsGamePicture(sg_ProcStats.GameFramesArriving, sg_ProcStats.ShowDesktop)) {
-    DrawGamePicture(context);
+  if (ShowsGamePicture(sg_ProcStats.GameFramesArriving, sg_ProcStats.ShowDesktop) &&
+      DrawGamePicture(context)) {
     return;
   }
   if (!context.canvasDc) return;
@@ -56,18 +57,49 @@ void ScreenLayer::Draw(const LayerDrawContext& context, bool selected) {
   DrawRegion(context, screen.Get(), selected);
 }
 
-void ScreenLayer::DrawGamePicture(const LayerDrawContext& context) {
-  if (!context.gameFrame || !context.gamePixels || !context.canvasBits) return;
+// The newest whole game frame, copied out of the shared pixels: the game writes them while
+// the camera reads, and the copy is kept only when no write happened meanwhile. Shared by
+// every screen layer of the process, so a frame is copied once however many show it.
+struct GameFrameCache {
+  std::mutex lock;
+  const uint8_t* pixels = nullptr;  // the shared pixels the copy came from
+  zelt::FrameCopy copy;
+};
+GameFrameCache& TheGameFrameCache() {
+  static GameFrameCache cache;
+  return cache;
+}
+
+bool ScreenLayer::DrawGamePicture(const LayerDrawContext& context) {
+  if (!context.gamePixels || !context.canvasBits) return true;
+  const size_t bytes = BytesMappedFrom(context.gamePixels);
+  const auto* header =
+      reinterpret_cast<const GamePixelHeader*>(context.gamePixels - sizeof(GamePixelHeader));
+  // A game whose frames stopped (it exited or crashed before anyone cleared the statistics)
+  // gives the layer back to the desktop.
+  if (!zelt::FrameIsFresh(*header, GetTickCount())) return false;
+  GameFrameCache& cache = TheGameFrameCache();
+  std::lock_guard<std::mutex> hold(cache.lock);
+  if (cache.pixels != context.gamePixels) {
+    cache.copy = zelt::FrameCopy{};
+    cache.pixels = context.gamePixels;
+  }
+  // A frame that is being written now is shown as it was last read whole; a frame that does
+  // not fit the pixels draws nothing.
+  if (zelt::ReadFrame(*header, context.gamePixels, bytes, &cache.copy) == zelt::FrameRead::Invalid)
+    return true;
+  if (cache.copy.pixels.empty()) return true;
   GameFrameSource source;
-  source.pixels = context.gamePixels;
-  source.bytes = BytesMappedFrom(context.gamePixels);
-  source.width = context.gameFrame->Form.Width;
-  source.height = context.gameFrame->Form.Height;
-  source.bytesPerPixel = context.gameFrame->Form.BytesPerPixel;
+  source.pixels = cache.copy.pixels.data();
+  source.bytes = cache.copy.pixels.size();
+  source.width = cache.copy.form.width;
+  source.height = cache.copy.form.height;
+  source.bytesPerPixel = cache.copy.form.bytesPerPixel;
   // The layers below were drawn through GDI: they must be in the bits before these are
   // overwritten, or a batched call would land on top of the game picture.
   GdiFlush();
   ConvertGameFrame(source, context.canvasBits, context.width, context.height);
+  return true;
 }
 
 void ScreenLayer::DrawRegion(const LayerDrawContext& context, HDC screen, bool selected) {

@@ -376,6 +376,7 @@ constexpr InstalledBinary kInstalledBinaries[] = {
     {L"viewgrab.ax", IMAGE_FILE_MACHINE_I386},
     {L"x64\\zelt_vcs.ax", IMAGE_FILE_MACHINE_AMD64},
     {L"x64\\zelt.dll", IMAGE_FILE_MACHINE_AMD64},
+    {L"x64\\zelt_hook_host.exe", IMAGE_FILE_MACHINE_AMD64},
 };
 
 TEST_F(InstallFlow, InstalledBinariesAreTheRightFlavourAndVersion) {

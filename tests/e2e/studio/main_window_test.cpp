@@ -147,7 +147,7 @@ TEST_F(MainWindow, EscapeClosesAMenuAndGivesItsButtonsBack) {
   HWND settings = WaitForWindowAt(Pid(), window_, kSettingMenuOffset);
   ASSERT_NE(settings, nullptr);
   EXPECT_EQ(WindowSize(settings).cx, 250);
-  EXPECT_EQ(WindowSize(settings).cy, 28);
+  EXPECT_EQ(WindowSize(settings).cy, 54);  // composition, show desktop
   TypeKey(VK_ESCAPE);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(settings) || !IsWindowVisible(settings); }));
   // File was held while the settings menu was open; now it opens its own menu again.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "game_frame_sync.h"
 #include "game_pattern.h"
 #include "test_canvas.h"
 #include "zelt.h"
@@ -293,6 +294,17 @@ struct GameFrame {
     ok = frame.CreateSharedPixel(&pixels, width, height, name.c_str(), 60, 4, 4) &&
          gamefeed::FillPicture(gamefeed::Picture{}, pixels, frame.Form.Width,
                                frame.Form.Height, frame.Form.Pitch, frame.Form.BytesPerPixel);
+    if (ok) Publish(frame.Form.BytesPerPixel);
+  }
+  // Publishes the pixels as a new frame the way the hook does, with this pixel size.
+  void Publish(int32_t bytesPerPixel) {
+    auto* header = reinterpret_cast<GamePixelHeader*>(pixels - sizeof(GamePixelHeader));
+    uint32_t ticket = 0;
+    ASSERT_TRUE(zelt::BeginFrameWrite(*header, 1, GetTickCount(), &ticket));
+    zelt::EndFrameWrite(*header, ticket,
+                        zelt::FrameForm{frame.Form.Width, frame.Form.Height, frame.Form.Pitch,
+                                        bytesPerPixel},
+                        true, GetTickCount());
   }
   CVideoFrame frame;
   uint8_t* pixels = nullptr;
@@ -323,11 +335,11 @@ TEST_F(ScreenLayerTest, GamePictureCoversTheWholeCanvasWhileFramesArrive) {
     EXPECT_EQ(canvas.At(320, 300), (Bgr{0, 255, 255}));  // where a frame would be
 
     // A frame whose pixel size the conversion does not take draws nothing at all.
-    game.frame.Form.BytesPerPixel = 6;
+    game.Publish(6);
     canvas.Fill(kWhite);
     layer->Draw(canvas.context, true);
     EXPECT_EQ(canvas.Count(0, 0, kW, kH, kWhite), kW * kH);
-    game.frame.Form.BytesPerPixel = 4;
+    game.Publish(4);
   }
   for (const int32_t showDesktop : {1}) {
     GameStats stats(1, showDesktop);  // the desktop is asked for: the region again
