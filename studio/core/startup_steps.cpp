@@ -5,7 +5,6 @@
 #include <wrl/client.h>
 
 #include "machine_keys.h"
-#include "notice_dlg.h"
 #include "scoped_handle.h"
 #include "settings.h"
 
@@ -22,16 +21,14 @@ bool EncoderInstalled() {
                           reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
 }
 
-bool EncoderNoticeDue() {
-  if (settings::EncoderCheckDone()) return false;
+void RunEncoderCheckOnce() {
+  if (settings::EncoderCheckDone()) return;
   settings::MarkEncoderCheckDone();
-  return !EncoderInstalled();
-}
-
-void ShowEncoderNotice(CWnd* owner) {
-  CNoticeDlg notice({kEncoderNoticeTitle, kEncoderNoticeHeading, kEncoderNoticeText, kEncoderNoticeAction}, owner);
-  if (notice.DoModal() == CNoticeDlg::kActionChosen)
+  if (EncoderInstalled()) return;
+  if (MessageBoxW(nullptr, kEncoderMissingText, kEncoderMissingCaption, MB_ICONWARNING | MB_OK) == IDOK) {
     ShellExecuteW(nullptr, L"open", kEncoderDownloadPage, nullptr, nullptr, SW_SHOWNORMAL);
+    ExitProcess(0);
+  }
 }
 
 std::wstring RegistrationFailureText(RegistrationResult result, const std::wstring& module) {
