@@ -237,6 +237,7 @@ struct Composer::Parts {
   // The start-up's figures, completed by the probe thread (startup_times.h).
   std::mutex startupTimesLock;
   StartupTimes startupTimes{};
+  vexlo::win::UniqueHandle probeThread;  // set under m_frameLock once the probes start
   CommandWorker worker;  // declared last: stopped first
 };
 
@@ -355,7 +356,21 @@ void Composer::StartDirect3DProbes(Parts& parts) {
   // The module is pinned and the parts are kept until the process ends: the thread may
   // outlive the start-up. Without a thread the probes run here.
   vexlo::win::UniqueHandle thread(CreateThread(nullptr, 0, &Composer::ProbeThread, &parts, 0, nullptr));
-  if (!thread) ProbeThread(&parts);
+  if (!thread) {
+    ProbeThread(&parts);
+    return;
+  }
+  const std::lock_guard<std::mutex> frame(m_frameLock);
+  parts.probeThread = std::move(thread);
+}
+
+void Composer::WaitForProbes(DWORD timeoutMs) {
+  HANDLE thread = nullptr;
+  {
+    const std::lock_guard<std::mutex> frame(m_frameLock);
+    if (m_parts) thread = m_parts->probeThread.Get();  // kept open until the process ends
+  }
+  if (thread) WaitForSingleObject(thread, timeoutMs);
 }
 
 DWORD WINAPI Composer::ProbeThread(void* startingParts) {

@@ -92,6 +92,11 @@ class Composer {
   int32_t CanvasWidth() const;
   int32_t CanvasHeight() const;
 
+  // Waits at most timeoutMs for the Direct3D probes' thread, when it runs. A process must not
+  // end while that thread is inside Direct3D's set-up: under Wine the process then crashes
+  // on its way out (seen with a client that takes a few frames and exits at once).
+  void WaitForProbes(DWORD timeoutMs);
+
   // For the test export: the scene's rows (front first) under SceneLock, waited for at most
   // timeoutMs. The number of layers; -1 when SceneLock was not had in time, -2 before the
   // start-up.

@@ -25,7 +25,14 @@ CPushSourceVcs::CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr)
   new (std::nothrow) CPushPinVcs(phr, this);
 }
 
-CPushSourceVcs::~CPushSourceVcs() = default;
+namespace {
+// The probes took 3 to 4 s on a heavily loaded machine.
+constexpr DWORD kProbesWaitOnReleaseMs = 10000;
+}  // namespace
+
+// The last filter of a client going is the last point at which the client's process is known
+// to be about to end: the Direct3D probes it started finish first.
+CPushSourceVcs::~CPushSourceVcs() { Composer::Instance().WaitForProbes(kProbesWaitOnReleaseMs); }
 
 // --- Pin: construction and media types ----------------------------------------------------
 
