@@ -30,6 +30,12 @@ void Write(const Offsets& o) {
 
 constexpr Offsets kSentinel = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
 
+// The probes run inside a process that holds the virtual camera, which the game-capture hook
+// leaves alone. This one holds it too: a hook that an earlier program installed (Wine keeps
+// global hooks alive after their installer ends) would otherwise take this process, with
+// its Direct3D module, for a game and patch the very methods the probes measure.
+const HMODULE g_heldCamera = LoadLibraryW(L"zelt_vcs.ax");
+
 // Puts the sentinels in and the previous values back afterwards (the state is shared).
 class ProbeTest : public ::testing::Test {
  protected:
@@ -53,6 +59,10 @@ int64_t ImageSize(HMODULE module) {
 
 bool InsideImage(int32_t offset, HMODULE module) {
   return offset > 0 && offset < ImageSize(module);
+}
+
+TEST_F(ProbeTest, TheProcessHoldsTheCameraModuleAsTheCamerasOwnProcessDoes) {
+  ASSERT_NE(g_heldCamera, nullptr);
 }
 
 TEST_F(ProbeTest, ModulesWithoutTheEntryPointsPublishNothing) {
