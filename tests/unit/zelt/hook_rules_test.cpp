@@ -168,12 +168,23 @@ TEST(GameFrameSync, AReaderBesideAWriterNeverKeepsAMixedFrame) {
   Pixels pixels(256 * 128 * 4);
   const FrameForm form{256, 128, 1024, 4};
   std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
   std::thread writer([&] {
     for (uint8_t value = 1; !stop; ++value) {
       pixels.Write(value, form);
-      // A short pause, as between a game's frames, so that whole frames can be read too.
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
-      while (std::chrono::steady_clock::now() < until) {
+      if (value % 4 == 0) {
+        // Now and then the writer rests until the reader has made two whole attempts, the
+        // second begun after this frame was written: that one finds a whole frame whatever
+        // the machine's load, so the test never depends on the scheduler.
+        const int seen = reads;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        while (!stop && reads < seen + 2 && std::chrono::steady_clock::now() < limit)
+          std::this_thread::yield();
+      } else {
+        // A short pause, as between a game's frames; reads race with writes here.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        while (std::chrono::steady_clock::now() < until) {
+        }
       }
     }
   });
@@ -182,7 +193,9 @@ TEST(GameFrameSync, AReaderBesideAWriterNeverKeepsAMixedFrame) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (copied < 200 && std::chrono::steady_clock::now() < end) {
     std::this_thread::yield();
-    if (pixels.Read(&copy) != FrameRead::Copied) continue;
+    const FrameRead result = pixels.Read(&copy);
+    ++reads;
+    if (result != FrameRead::Copied) continue;
     ++copied;
     const uint8_t first = copy.pixels.front();
     for (uint8_t b : copy.pixels) {
