@@ -32,8 +32,22 @@ class CLoggedWarningDlg : public CWarningDlg {
     CRect rect;
     GetWindowRect(&rect);
     GalleryLog().Line("ready warning %d %d size %dx%d", rect.left, rect.top, rect.Width(), rect.Height());
+    // The modal loop shows the box after this returns: a message posted now is handled once
+    // it is on screen, so a checker that clicks after "shown warning" never hits the gallery.
+    PostMessage(kShownMessage, 0, 0);
     return result;
   }
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kShownMessage) {
+      GalleryLog().Line("shown warning");
+      return 0;
+    }
+    return CWarningDlg::WindowProc(message, wParam, lParam);
+  }
+
+ private:
+  static constexpr UINT kShownMessage = WM_APP + 0x31;
 };
 
 }  // namespace

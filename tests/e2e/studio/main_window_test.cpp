@@ -120,7 +120,12 @@ TEST_F(MainWindow, TheTopStripDragsTheWindowAndNothingBelowOrRightOfIt) {
   drag(10, 52, 40, 30);   // one pixel below the strip
   drag(960, 10, 40, 30);  // right of the strip
   drag(10, 51, -20, -10);
-  ASSERT_TRUE(WaitUntil([&] { return WindowRect(window_).left != start.left; }));
+  // The move loop follows the pointer in steps on a loaded machine: wait for where the last
+  // drag ends (a wrong move from the first two drags never gets there).
+  WaitUntil([&] {
+    const RECT now = WindowRect(window_);
+    return now.left - start.left == -20 && now.top - start.top == -10;
+  }, 20000);
   const RECT moved = WindowRect(window_);
   EXPECT_EQ(moved.left - start.left, -20);
   EXPECT_EQ(moved.top - start.top, -10);

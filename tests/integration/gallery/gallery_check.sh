@@ -95,14 +95,14 @@ wait_for "^compose gallery" "$before"
 
 echo "== the warning box answers Cancel and OK"
 xdotool mousemove $(at 81 531) click 1
-wait_for "^ready warning"
+wait_for "^shown warning"
 read -r wx wy < <(grep "^ready warning" "$log" | tail -1 | awk '{print $3, $4}')
 [ "$wx $wy" = "320 320" ] || fail "the warning box opened at $wx,$wy, not 300,300 from the gallery"
 xdotool mousemove $((wx + 251)) $((wy + 71)) click 1
 wait_for "^warning-result"
 grep -q "^warning-result 2$" "$log" || fail "Cancel did not answer IDCANCEL"
 xdotool mousemove $(at 81 531) click 1
-wait_for "^ready warning" 1
+wait_for "^shown warning" 1
 xdotool mousemove $((wx + 181)) $((wy + 71)) click 1
 wait_for "^warning-result" 1
 grep -q "^warning-result 1$" "$log" || fail "OK did not answer IDOK"
