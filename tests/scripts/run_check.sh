@@ -42,10 +42,15 @@ window_of() {
   done
   return 1
 }
-main=$(window_of 990 720) || fail "no 990 x 720 main window"
-notice=""
-for _ in $(seq 1 60); do notice=$(window_of 387 190) && break; sleep 0.5; done
-[ -n "$notice" ] || fail "no encoder notice on a machine without the encoder"
+# wait_window W H: window_of, polled. A search can also fail outright while the studio makes
+# or ends other windows (xdotool ends on the X error of a window gone mid-search).
+wait_window() {
+  local _
+  for _ in $(seq 1 60); do window_of "$1" "$2" && return 0; sleep 0.5; done
+  return 1
+}
+main=$(wait_window 990 720) || fail "no 990 x 720 main window"
+notice=$(wait_window 387 190) || fail "no encoder notice on a machine without the encoder"
 mkdir -p "$shots"
 sleep 2  # the preview's first frames
 import -window root "$shots/first_start.png"
@@ -54,7 +59,7 @@ import -window root "$shots/first_start.png"
 xdotool mousemove --window "$notice" 325 173 click 1
 for _ in $(seq 1 60); do window_of 387 190 >/dev/null || break; sleep 0.5; done
 window_of 387 190 >/dev/null && fail "\"Continue\" did not close the notice"
-window_of 990 720 >/dev/null || fail "the main window went with the notice"
+wait_window 990 720 >/dev/null || fail "the main window went with the notice"
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$main")"
 import -window root -crop "990x720+$X+$Y" +repage "$shots/main_window_first_start.png"

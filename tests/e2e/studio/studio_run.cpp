@@ -95,12 +95,12 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   if (owner != search.pid || !IsWindowVisible(window)) return TRUE;
-  wchar_t text[128] = {};
-  GetWindowTextW(window, text, 128);
   RECT rect{};
   GetWindowRect(window, &rect);
-  if (search.caption != text || rect.right - rect.left != search.size.cx ||
-      rect.bottom - rect.top != search.size.cy)
+  // The caption through WM_GETTEXT: it is answered by the studio's own thread, so a window is
+  // found only once its set-up has returned and its message loop runs.
+  if (rect.right - rect.left != search.size.cx || rect.bottom - rect.top != search.size.cy ||
+      search.caption != afxtest::WindowText(window))
     return TRUE;
   search.found = window;
   return FALSE;
