@@ -69,7 +69,9 @@ std::optional<vexlo::SceneCopy> CCastdeckApp::CopySceneFromMainWindow() {
 }
 
 BOOL CCastdeckApp::InitInstance() {
-  vexlo::startup::RunEncoderCheckOnce();
+  // The check runs first, as it always has; its notice needs GDI+ and the main window, over
+  // which it opens, and the studio goes on whatever the user answers.
+  const bool encoderNoticeDue = vexlo::startup::EncoderNoticeDue();
 
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
@@ -97,6 +99,7 @@ BOOL CCastdeckApp::InitInstance() {
   m_pMainWnd = mainWindow;
   if (mainWindow->Create(IDD_CASTDECK_DIALOG, nullptr)) {
     m_mainWindow = mainWindow->GetSafeHwnd();
+    if (encoderNoticeDue) ::PostMessageW(mainWindow->GetSafeHwnd(), UM_ENCODER_NOTICE, 0, 0);
     mainWindow->RunModalLoop();
   }
   m_mainWindow = nullptr;

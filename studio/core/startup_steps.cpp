@@ -5,6 +5,7 @@
 #include <wrl/client.h>
 
 #include "machine_keys.h"
+#include "notice_dlg.h"
 #include "scoped_handle.h"
 #include "settings.h"
 
@@ -21,14 +22,16 @@ bool EncoderInstalled() {
                           reinterpret_cast<BYTE*>(name), &bytes) == ERROR_SUCCESS;
 }
 
-void RunEncoderCheckOnce() {
-  if (settings::EncoderCheckDone()) return;
+bool EncoderNoticeDue() {
+  if (settings::EncoderCheckDone()) return false;
   settings::MarkEncoderCheckDone();
-  if (EncoderInstalled()) return;
-  if (MessageBoxW(nullptr, kEncoderMissingText, kEncoderMissingCaption, MB_ICONWARNING | MB_OK) == IDOK) {
+  return !EncoderInstalled();
+}
+
+void ShowEncoderNotice(CWnd* owner) {
+  CNoticeDlg notice({kEncoderNoticeTitle, kEncoderNoticeHeading, kEncoderNoticeText, kEncoderNoticeAction}, owner);
+  if (notice.DoModal() == CNoticeDlg::kActionChosen)
     ShellExecuteW(nullptr, L"open", kEncoderDownloadPage, nullptr, nullptr, SW_SHOWNORMAL);
-    ExitProcess(0);
-  }
 }
 
 std::wstring RegistrationFailureText(RegistrationResult result, const std::wstring& module) {

@@ -1,9 +1,11 @@
 #pragma once
 // The process-wide steps of the studio's start-up that stand on their own: the one-time
-// encoder check, the registration of the filter modules, the font family list and the
+// encoder check and its notice, the registration of the filter modules, the font family list and the
 // desktop composition switch.
 
 #include <windows.h>
+
+class CWnd;
 
 #include <string>
 #include <vector>
@@ -12,19 +14,29 @@ namespace vexlo::startup {
 
 // ---- encoder check
 inline constexpr wchar_t kEncoderProductNameValue[] = L"ProductName";
-inline constexpr wchar_t kEncoderMissingCaption[] = L"Warning";
-inline constexpr wchar_t kEncoderMissingText[] =
-    L"Adobe Flash Media Encoder is not detected ,Please \r\ndownload and install from the Adobe offical website.";
 inline constexpr wchar_t kEncoderDownloadPage[] =
     L"https://www.adobe.com/products/flash-media-encoder.html";
+// The notice a machine without the encoder gets once. The studio works without it: the
+// camera serves any capture program, and the export still writes the encoder's profile.
+inline constexpr wchar_t kEncoderNoticeTitle[] = L"Vexlo Streaming";
+inline constexpr wchar_t kEncoderNoticeHeading[] = L"Adobe Flash Media Live Encoder is not installed.";
+inline constexpr wchar_t kEncoderNoticeText[] =
+    L"You do not need it: the studio's camera, \"Vexlo Streaming VirtualCam\", works in any capture "
+    L"program, such as video-call programs, browsers and recording studios. To stream with the "
+    L"encoder, download it from Adobe's website.";
+inline constexpr wchar_t kEncoderNoticeAction[] = L"Download page";
 
 // True when the encoder's product key (kEncoderProductMachineKey) opens and its "ProductName"
 // fits a 262-character buffer.
 bool EncoderInstalled();
 
-// The check that runs until it has run once on the machine: marks it done, and when the
-// encoder is missing shows the warning, opens the download page and ends the process with 0.
-void RunEncoderCheckOnce();
+// The check that runs until it has run once on the machine: marks it done and answers
+// whether the encoder is missing, i.e. whether the notice is due.
+bool EncoderNoticeDue();
+
+// The skinned notice, modal over OWNER; opens the download page when the user asks for it.
+// Needs GDI+.
+void ShowEncoderNotice(CWnd* owner);
 
 // ---- filter modules
 inline constexpr const wchar_t* kFilterModules[] = {L"viewgrab.ax", L"voidrend.ax", L"zelt_vcs.ax"};

@@ -91,6 +91,7 @@ BOOL CPreviewDlg::OnInitDialog() {
 
 void CPreviewDlg::OnDestroy() {
   KillTimer(kRedrawTimer);
+  m_hintCanvas.Reset();
   m_graphics.reset();
   m_active = nullptr;
   CDialogEx::OnDestroy();
@@ -125,6 +126,25 @@ void CPreviewDlg::RedrawPreview() {
   if (!m_graphics) return;
   const PreviewMemory* block = m_previewBlock.As<PreviewMemory>();
   m_picture.Refresh(block);
+  vexlo::win::WindowDc window(m_hWnd);
+  if (!window) return;
+  if (!ShowsEmptySceneHint()) {
+    PaintPicture(window.Get(), block);
+    return;
+  }
+  if (!m_hintCanvas)
+    m_hintCanvas.Select(vexlo::win::UniqueBitmap(::CreateCompatibleBitmap(window.Get(), m_size.Width, m_size.Height)),
+                        window.Get());
+  if (!m_hintCanvas) {
+    PaintPicture(window.Get(), block);  // no room for a second copy: the picture alone
+    return;
+  }
+  PaintPicture(m_hintCanvas.Dc(), block);
+  PaintHint(m_hintCanvas.Dc());
+  ::BitBlt(window.Get(), 0, 0, m_size.Width, m_size.Height, m_hintCanvas.Dc(), 0, 0, SRCCOPY);
+}
+
+void CPreviewDlg::PaintPicture(HDC dc, const PreviewMemory* block) {
   if (m_picture.Bitmap()) {
     // GDI stretches the same shared rows the bitmap wraps, described by the header the bitmap
     // was built from: under Wine GDI+ takes well over 100 ms for a 1920 x 1080 picture, more
@@ -132,15 +152,26 @@ void CPreviewDlg::RedrawPreview() {
     // (tests/integration/preview/preview_paint_bench).
     BITMAPINFO info{};
     info.bmiHeader = m_picture.Header();
-    vexlo::win::WindowDc dc(m_hWnd);
-    ::SetStretchBltMode(dc.Get(), HALFTONE);
-    ::SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
-    ::StretchDIBits(dc.Get(), 0, 0, m_size.Width, m_size.Height, 0, 0, info.bmiHeader.biWidth,
-                    info.bmiHeader.biHeight, block->Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    ::SetStretchBltMode(dc, HALFTONE);
+    ::SetBrushOrgEx(dc, 0, 0, nullptr);
+    ::StretchDIBits(dc, 0, 0, m_size.Width, m_size.Height, 0, 0, info.bmiHeader.biWidth, info.bmiHeader.biHeight,
+                    block->Pixels, &info, DIB_RGB_COLORS, SRCCOPY);
   } else {
-    Gdiplus::SolidBrush black(Gdiplus::Color(255, 0, 0, 0));
-    m_graphics->FillRectangle(&black, 0, 0, m_size.Width, m_size.Height);
+    const RECT all{0, 0, m_size.Width, m_size.Height};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
   }
+}
+
+void CPreviewDlg::PaintHint(HDC dc) {
+  if (!m_hintFont)
+    m_hintFont.Reset(::CreateFontW(-22, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
+                                   DEFAULT_PITCH | FF_SWISS, L"Arial"));
+  vexlo::win::SelectedObject font(dc, m_hintFont ? static_cast<HGDIOBJ>(m_hintFont.Get()) : ::GetStockObject(DEFAULT_GUI_FONT));
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, kEmptySceneHintColour);
+  RECT all{0, 0, m_size.Width, m_size.Height};
+  ::DrawTextW(dc, kEmptySceneHint, -1, &all, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 // --- Rectangle operations ----------------------------------------------------------------
@@ -295,6 +326,12 @@ void CPreviewDlg::OnMouseLeave() {
 }
 
 BOOL CPreviewDlg::OnSetCursor(CWnd*, UINT, UINT message) {
+  // Held with the main window (a modal dialog, menu or prompt is open): the mouse message a
+  // cursor request carries must not pick or clear anything.
+  if (!IsWindowEnabled()) {
+    ShowCursorOnce(ShownCursor::Arrow);
+    return TRUE;
+  }
   if (m_active) {
     // The mouse message this request comes with follows it here and moves the layer with its
     // own point; a request only notices a release that never reached this window.

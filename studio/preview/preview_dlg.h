@@ -20,6 +20,7 @@
 
 #include "afx.h"
 #include "command_channel.h"
+#include "gdi.h"
 #include "layer_records.h"
 #include "named_objects.h"
 #include "placement_publisher.h"
@@ -28,6 +29,12 @@
 #include "scene_records.h"
 
 #include <memory>
+
+// What the preview shows over an empty scene, in the preview window only: the picture the
+// camera composes (and every capture program receives) never carries it.
+inline constexpr wchar_t kEmptySceneHint[] = L"Add a layer: Add \u2192 Screen, Camera, Image or Text";
+// Drawn in one flat colour (no smoothing), so it can be told from the picture under it.
+inline constexpr COLORREF kEmptySceneHintColour = RGB(0xC8, 0xCD, 0xD4);
 
 class CPreviewDlg : public CDialogEx {
  public:
@@ -63,8 +70,10 @@ class CPreviewDlg : public CDialogEx {
   // the front. A camera layer's placement is read from CAMERABLOCK when given (its live
   // values), else from its record.
   void RebuildFromScene(const vexlo::SceneList& layers, const CameraLayerInfo* cameraBlock);
-  // Paints the current picture stretched over the whole preview.
+  // Paints the current picture stretched over the whole preview, with the empty-scene hint
+  // while there are no layers.
   void RedrawPreview();
+  bool ShowsEmptySceneHint() const { return m_rects.empty(); }
 
   // What the preview holds, for the main window and tests.
   const vexlo::preview::PreviewRectList& Rects() const { return m_rects; }
@@ -106,6 +115,9 @@ class CPreviewDlg : public CDialogEx {
   void CursorFeedback(POINT pointer, UINT message);
   void PublishPlacement(const vexlo::preview::PreviewRect& rect);
   void Post(const vexlo::preview::OutgoingCommand& command);
+  // Paints the picture (or black while there is none) into DC at the preview's size.
+  void PaintPicture(HDC dc, const PreviewMemory* block);
+  void PaintHint(HDC dc);
 
   vexlo::preview::PreviewRectList m_rects;
   vexlo::preview::PreviewRect* m_active = nullptr;
@@ -117,6 +129,10 @@ class CPreviewDlg : public CDialogEx {
   HCURSOR m_crossCursor = nullptr;
   ShownCursor m_shownCursor = ShownCursor::None;
   HWND m_owner = nullptr;
+  // The frame with the hint is put together here first, so the window never shows the
+  // picture without it in between.
+  vexlo::win::MemoryDc m_hintCanvas;
+  vexlo::win::UniqueFont m_hintFont;
 
   vexlo::SceneList* m_scene = nullptr;
   vexlo::SharedMapping m_previewBlock;

@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_WM_PAINT()
   ON_WM_QUERYDRAGICON()
   ON_WM_SETCURSOR()
+  ON_MESSAGE(WM_ENABLE, &CCastdeckDlg::OnEnableChanged)
   ON_WM_MOUSEMOVE()
   ON_WM_MOUSELEAVE()
   ON_WM_LBUTTONDBLCLK()
@@ -71,6 +72,8 @@ BEGIN_MESSAGE_MAP(CCastdeckDlg, CDialogEx)
   ON_REGISTERED_MESSAGE(kTaskbarCreated, &CCastdeckDlg::OnTaskbarCreated)
   ON_MESSAGE(UM_COPY_SCENE, &CCastdeckDlg::OnCopyScene)
   ON_MESSAGE(UM_PROFILE_NOT_LOADED, &CCastdeckDlg::OnProfileNotLoaded)
+  ON_MESSAGE(UM_ENCODER_NOTICE, &CCastdeckDlg::OnEncoderNotice)
+  ON_MESSAGE(WM_ACTIVATE, &CCastdeckDlg::OnActivateChanged)
   ON_MESSAGE(WM_HOTKEY, &CCastdeckDlg::OnHotKey)
 END_MESSAGE_MAP()
 
@@ -291,6 +294,10 @@ void CCastdeckDlg::OnPaint() {
 // ---------------------------------------------------------------- mouse
 
 BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
+  // A modal dialog, menu or prompt disables the window, yet the system still sends it cursor
+  // requests with the mouse message they came with: none of that reaches the controls, the
+  // layer list or the tooltips while the window is held.
+  if (!IsWindowEnabled()) return CDialogEx::OnSetCursor(window, hitTest, message);
   HWND under = window != nullptr ? window->GetSafeHwnd() : m_hWnd;
   const POINT cursor = AfxPointerOfMouseMessage(message);
   MSG relay{};
@@ -316,6 +323,30 @@ BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
     }
   }
   return CDialogEx::OnSetCursor(window, hitTest, message);
+}
+
+LRESULT CCastdeckDlg::OnEnableChanged(WPARAM enabled, LPARAM) {
+  // The preview is a window of its own, which a modal dialog of this window does not disable:
+  // it is held and let go with this window.
+  if (m_preview)
+    if (HWND preview = m_preview->Window()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnActivateChanged(WPARAM state, LPARAM) {
+  const LRESULT result = Default();
+  // Taking the activation back from a dialog that closed raises this window; without a
+  // window manager (Wine on a bare X server) that may put it over the preview it owns.
+  if (LOWORD(state) != WA_INACTIVE && m_preview)
+    if (HWND preview = m_preview->Window())
+      if (::IsWindowVisible(preview))
+        ::SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return result;
+}
+
+LRESULT CCastdeckDlg::OnEncoderNotice(WPARAM, LPARAM) {
+  vexlo::startup::ShowEncoderNotice(this);
+  return 0;
 }
 
 void CCastdeckDlg::OnMouseMove(UINT flags, CPoint point) {

@@ -30,6 +30,9 @@
 inline constexpr UINT UM_COPY_SCENE = WM_USER + 40;
 // Posted by the encoder-load worker when a camera could not load the scene it handed over.
 inline constexpr UINT UM_PROFILE_NOT_LOADED = WM_USER + 41;
+// Posted by the application when the encoder notice is due: the main window shows it, modal
+// over itself, once its own message loop runs.
+inline constexpr UINT UM_ENCODER_NOTICE = WM_USER + 42;
 // The notification-area icon's callback: wParam the icon id, lParam the mouse message.
 inline constexpr UINT UM_TRAY_NOTIFY = WM_USER + 8;
 // The menu commands of the add-layer actions.
@@ -62,6 +65,9 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void OnPaint();
   HCURSOR OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(m_icon); }
   BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+  LRESULT OnEnableChanged(WPARAM enabled, LPARAM);
+  LRESULT OnEncoderNotice(WPARAM, LPARAM);
+  LRESULT OnActivateChanged(WPARAM state, LPARAM);
   void OnMouseMove(UINT flags, CPoint point);
   void OnMouseLeave();
   void OnLButtonDblClk(UINT flags, CPoint point);

@@ -30,6 +30,7 @@ namespace {
 constexpr POINT kChannelButton{183, 60};
 constexpr POINT kExportButton{888, 656};
 constexpr POINT kFirstLayerRow{190, 622};
+constexpr POINT kRemoveButton{80, 676};
 constexpr POINT kTextItem{30, 11};
 constexpr POINT kImageItem{30, 37};
 constexpr POINT kTextDialogOffset{250, 150};
@@ -143,6 +144,45 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
   SaveUntil([&] { return ReadFileBytes(scene).size() > before; });
   EXPECT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheBackground() != withImage; }, 30000))
       << "the screen layer changed nothing in the picture";
+}
+
+// While a layer dialog is open the main window is disabled, and its controls take no input:
+// "–" does not hide the studio, Remove does not take out the layer being edited, and the
+// dialog's OK then applies the edit.
+TEST_F(StudioFlows, AnOpenTextDialogHoldsTheMainWindowsControls) {
+  ASSERT_TRUE(WaitUntil([] { return PreviewPicture().HasFrames(); })) << "the filter composes no frames";
+  PreviewPicture frames;
+  ChooseMenuItem(kAddButton, kAddMenuOffset, kTextItem);
+  HWND text = WaitForDialog(kTextDialogOffset);
+  ASSERT_NE(text, nullptr) << "no text dialog";
+  Accept(text);
+  ASSERT_TRUE(WaitUntil([&] { return frames.PixelsUnlikeTheBackground() > 0; })) << "the text layer does not show";
+  const std::wstring scene = scratch_.File(L"held.pro");
+  SaveAs(scene);
+  ASSERT_TRUE(WaitUntil([&] { return FileHoldsText(scene, L"Marquee demo..."); }));
+
+  // The row selected and opened for editing.
+  Click(kFirstLayerRow);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
+  const POINT row = ClientToScreenPoint(window_, kFirstLayerRow.x, kFirstLayerRow.y);
+  DoubleClickAt(row.x, row.y);
+  HWND edit = WaitForDialog(kTextDialogOffset);
+  ASSERT_NE(edit, nullptr) << "the double click opened no text dialog";
+  ASSERT_FALSE(IsWindowEnabled(window_)) << "the open dialog does not hold the main window";
+
+  for (const POINT button : {kMinimizeButton, kRemoveButton}) {
+    Settle();
+    ClickClient(window_, button.x, button.y);
+    Settle();
+  }
+  EXPECT_TRUE(IsWindowVisible(window_)) << "\"-\" hid the studio behind the open dialog";
+  EXPECT_TRUE(IsWindowVisible(edit));
+  EXPECT_FALSE(WaitUntil([&] { return frames.IsUniform(); }, 5000)) << "Remove took out the layer being edited";
+
+  TypeAtEnd(edit, IDC_TEXT_EDIT, L" now");
+  Accept(edit);
+  SaveUntil([&] { return FileHoldsText(scene, L"Marquee demo... now"); });
+  EXPECT_FALSE(frames.IsUniform());
 }
 
 TEST_F(StudioFlows, TheExportWritesTheChannelChosenInTheChannelDialog) {

@@ -80,8 +80,52 @@ void Process::Kill() {
   }
 }
 
+namespace {
+
+struct WindowSearch {
+  DWORD pid;
+  const std::wstring& caption;
+  SIZE size;
+  HWND found;
+};
+
+// A named function, not a lambda: enumeration callbacks are stdcall on 32-bit Windows.
+BOOL CALLBACK MatchWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner != search.pid || !IsWindowVisible(window)) return TRUE;
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  // The caption through WM_GETTEXT: it is answered by the studio's own thread, so a window is
+  // found only once its set-up has returned and its message loop runs.
+  if (rect.right - rect.left != search.size.cx || rect.bottom - rect.top != search.size.cy ||
+      search.caption != afxtest::WindowText(window))
+    return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND FindWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size) {
+  WindowSearch search{pid, caption, size, nullptr};
+  EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND WaitForWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (HWND found = FindWindowOfProcess(pid, caption, size)) return found;
+    if (GetTickCount64() >= end) return nullptr;
+    Sleep(50);
+  }
+}
+
 HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs) {
-  return afxtest::WaitForDialogWindow(pid, kMainWindowCaption, timeoutMs);
+  // By its size too: the studio's notice carries the same caption.
+  return WaitForWindowOfProcess(pid, kMainWindowCaption, kMainWindowSize, timeoutMs);
 }
 
 DWORD CloseStudio(Process& studio, HWND mainWindow) {

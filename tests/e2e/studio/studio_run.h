@@ -15,6 +15,7 @@ namespace vexlo::test {
 inline constexpr wchar_t kStudioProgram[] = L"VexloStreaming.exe";
 inline constexpr wchar_t kMainWindowCaption[] = L"Vexlo Streaming";
 inline constexpr int kMainWindowCloseButton = 1000;
+inline constexpr SIZE kMainWindowSize{990, 720};
 
 // A registry value of one of the system's machine keys, in that key's view, as it was; put
 // back (or deleted) on destruction.
@@ -55,6 +56,10 @@ class Process {
   PROCESS_INFORMATION info_{};
 };
 
+// The visible top-level window of process PID with that caption and size, or null; the
+// waiting form gives up after TIMEOUTMS.
+HWND FindWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size);
+HWND WaitForWindowOfProcess(DWORD pid, const std::wstring& caption, SIZE size, DWORD timeoutMs);
 // The studio's main window of process PID, once it is shown; null after the time-out.
 HWND WaitForMainWindow(DWORD pid, DWORD timeoutMs = 60000);
 // Closes the studio through its own close button and returns its exit code.

@@ -1,5 +1,6 @@
-// The studio program's start-up as a user meets it: the one-time encoder check, the single
-// instance, a missing filter module, and the two ways the main window closes.
+// The studio program's start-up as a user meets it: the one-time encoder check and its
+// notice, the single instance, a missing filter module, and the two ways the main window
+// closes.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@
 
 #include "child_process.h"
 #include "dialog_robot.h"
+#include "notice_dlg.h"
+#include "resource.h"
+#include "startup_steps.h"
+#include "studio_input.h"
 #include "studio_run.h"
 
 using namespace vexlo::test;
@@ -20,19 +25,16 @@ namespace {
 constexpr vexlo::MachineKey kSettingsKey = vexlo::kSettingsMachineKey;
 constexpr wchar_t kHaveCheckFme[] = L"Have Check FME";
 constexpr vexlo::MachineKey kProductKey = vexlo::kEncoderProductMachineKey;
-constexpr wchar_t kEncoderWarning[] =
-    L"Adobe Flash Media Encoder is not detected ,Please \r\ndownload and install from the Adobe offical website.";
-
+constexpr SIZE kNoticeSize{387, 190};
 std::wstring StudioPath() { return ProgramDirectory() + L"\\" + kStudioProgram; }
 
 bool HasText(const std::vector<std::wstring>& texts, const std::wstring& text) {
   return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-// Message boxes may show "\r\n" as it is or split in lines; compare without line breaks.
-std::wstring WithoutBreaks(std::wstring text) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](wchar_t c) { return c == L'\r' || c == L'\n'; }),
-             text.end());
+std::wstring ItemText(HWND dialog, int id) {
+  wchar_t text[300] = {};
+  GetDlgItemTextW(dialog, id, text, 300);
   return text;
 }
 
@@ -46,38 +48,58 @@ class StudioStartup : public ::testing::Test {
     ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kHaveCheckFme, REG_DWORD, &one, sizeof one));
   }
 
-  // Starts the studio with the check pending and the encoder missing; expects the warning.
-  void ExpectEncoderWarning() {
+  // Starts the studio with the check pending and the encoder missing: the main window opens
+  // with the notice over it, holding it until the notice is answered "Continue" with the
+  // pointer; the check is marked.
+  void ExpectEncoderNoticeOverTheMainWindow() {
     ASSERT_TRUE(DeleteRegistryValue(kProductKey, L"ProductName"));
     Process studio(StudioPath());
     ASSERT_TRUE(studio.Started());
-    DialogRobot robot(studio.Id(), L"Warning", [](HWND box) { vexlo::afxtest::ClickButton(box, IDOK); });
-    ASSERT_TRUE(robot.Finish());
-    ASSERT_EQ(robot.Texts().size(), 1u);
-    EXPECT_EQ(WithoutBreaks(robot.Texts()[0]), WithoutBreaks(kEncoderWarning));
-    EXPECT_EQ(studio.Wait(30000), 0u);
+    HWND notice = WaitForWindowOfProcess(studio.Id(), L"Vexlo Streaming", kNoticeSize, 60000);
+    ASSERT_NE(notice, nullptr) << "no notice";
+    EXPECT_EQ(ItemText(notice, IDC_NOTICE_TITLE), L"Vexlo Streaming");
+    EXPECT_EQ(ItemText(notice, IDC_NOTICE_HEADING), vexlo::startup::kEncoderNoticeHeading);
+    const std::wstring text = ItemText(notice, IDC_NOTICE_TEXT);
+    EXPECT_EQ(text, vexlo::startup::kEncoderNoticeText);
+    EXPECT_NE(text.find(L"\"Vexlo Streaming VirtualCam\""), std::wstring::npos);
     EXPECT_EQ(ReadRegistryDword(kSettingsKey, kHaveCheckFme), std::optional<DWORD>(1));
+    HWND window = WaitForMainWindow(studio.Id());
+    ASSERT_NE(window, nullptr) << "no main window under the notice";
+    EXPECT_FALSE(IsWindowEnabled(window)) << "the notice does not hold the main window";
+
+    const RECT button = CNoticeDlg::kContinueRect;
+    WaitForInputIdle(studio.Handle(), 60000);
+    ClickClient(notice, (button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(notice) || !IsWindowVisible(notice); }, 30000))
+        << "\"Continue\" did not close the notice";
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(window) != FALSE; }, 30000));
+    EXPECT_EQ(studio.Wait(0), STILL_ACTIVE);
+    EXPECT_EQ(CloseStudio(studio, window), 0u);
+  }
+  // Starts the studio and expects its main window without any notice.
+  void ExpectMainWindowWithoutNotice() {
+    Process studio(StudioPath());
+    HWND window = WaitForMainWindow(studio.Id());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(FindWindowOfProcess(studio.Id(), L"Vexlo Streaming", kNoticeSize), nullptr);
+    EXPECT_EQ(CloseStudio(studio, window), 0u);
   }
 };
 
-TEST_F(StudioStartup, FirstStartWithoutEncoderWarnsMarksTheCheckAndEndsWithZero) {
+TEST_F(StudioStartup, FirstStartWithoutEncoderShowsTheNoticeOnceAndOpensTheMainWindow) {
   ASSERT_TRUE(DeleteRegistryValue(kSettingsKey, kHaveCheckFme));
-  ExpectEncoderWarning();
+  ASSERT_NO_FATAL_FAILURE(ExpectEncoderNoticeOverTheMainWindow());
   // The next start goes straight to the main window.
-  Process studio(StudioPath());
-  HWND window = WaitForMainWindow(studio.Id());
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(FindDialogWindow(studio.Id(), L"Warning"), nullptr);
-  EXPECT_EQ(CloseStudio(studio, window), 0u);
+  ExpectMainWindowWithoutNotice();
 }
 
 TEST_F(StudioStartup, AValueThatIsNotTheNumberOneRunsTheCheckAgain) {
   const BYTE longer[8] = {1, 0, 0, 0, 0, 0, 0, 0};
   ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kHaveCheckFme, REG_BINARY, longer, sizeof longer));
-  ExpectEncoderWarning();
+  ASSERT_NO_FATAL_FAILURE(ExpectEncoderNoticeOverTheMainWindow());
   const DWORD zero = 0;
   ASSERT_TRUE(WriteRegistryValue(kSettingsKey, kHaveCheckFme, REG_DWORD, &zero, sizeof zero));
-  ExpectEncoderWarning();
+  ExpectEncoderNoticeOverTheMainWindow();
 }
 
 TEST_F(StudioStartup, AnInstalledEncoderPassesTheCheckSilently) {
@@ -88,7 +110,7 @@ TEST_F(StudioStartup, AnInstalledEncoderPassesTheCheckSilently) {
   Process studio(StudioPath());
   HWND window = WaitForMainWindow(studio.Id());
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(FindDialogWindow(studio.Id(), L"Warning"), nullptr);
+  EXPECT_EQ(FindWindowOfProcess(studio.Id(), L"Vexlo Streaming", kNoticeSize), nullptr);
   EXPECT_EQ(ReadRegistryDword(kSettingsKey, kHaveCheckFme), std::optional<DWORD>(1));
   EXPECT_EQ(CloseStudio(studio, window), 0u);
 }

@@ -572,3 +572,28 @@ TEST_F(PreviewWindow, ADragFollowsThePointsItsMessagesCarryAndEndsAtTheReleasePo
   const LayerRect want = PlacementOf(Front());
   EXPECT_EQ(scene_.front().Image.Placement.Width, want.Width) << "the last step reached the scene";
 }
+
+TEST_F(PreviewWindow, AnEmptySceneShowsTheHintInThePreviewOnlyUntilTheFirstLayer) {
+  const auto hintPixelsOnScreen = [] {
+    const RECT area = PreviewOnScreen();
+    const Screenshot shot(area);
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        if (shot.At(x, y) == kEmptySceneHintColour) ++n;
+    return n;
+  };
+  ASSERT_TRUE(PumpUntil([&] { return hintPixelsOnScreen() > 200; }, 5000))
+      << "the empty preview shows no hint (" << hintPixelsOnScreen() << " pixels of its colour)";
+
+  // The camera's own picture, which every capture program receives, never carries it.
+  int inPicture = 0;
+  for (int y = 0; y < block_.Height(); y += 2)
+    for (int x = 0; x < block_.Width(); x += 2)
+      if (block_.At(x, y) == kEmptySceneHintColour) ++inPicture;
+  EXPECT_EQ(inPicture, 0) << "the hint reached the camera's picture";
+
+  AddSolidImage(L"red.bmp", kRed, {0.05f, 0.1f, 0.3f, 0.3f});
+  EXPECT_TRUE(PumpUntil([&] { return hintPixelsOnScreen() == 0; }, 5000))
+      << "the hint stayed after the first layer (" << hintPixelsOnScreen() << " pixels)";
+}
