@@ -34,8 +34,6 @@ namespace {
 class BackgroundPicture {
  public:
   BackgroundPicture() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&token_, &input, nullptr);
     module_ = LoadLibraryExW(StudioPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     HRSRC resource = module_ ? FindResourceW(module_, MAKEINTRESOURCEW(151), L"PNG") : nullptr;
     if (resource == nullptr) return;
@@ -53,7 +51,6 @@ class BackgroundPicture {
   ~BackgroundPicture() {
     bitmap_.reset();
     if (module_) FreeLibrary(module_);
-    Gdiplus::GdiplusShutdown(token_);
   }
   bool Loaded() const { return bitmap_ && bitmap_->GetLastStatus() == Gdiplus::Ok; }
   Gdiplus::ARGB At(int x, int y) const {
@@ -63,7 +60,6 @@ class BackgroundPicture {
   }
 
  private:
-  ULONG_PTR token_ = 0;
   HMODULE module_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> bitmap_;
 };

@@ -8,32 +8,14 @@
 
 #include "child_process.h"
 #include "game_pattern.h"
+#include "gamefeed_process.h"
 #include "named_objects.h"
 #include "zelt.h"
 
 namespace {
 
 using vexlo::test::ChildProcess;
-using vexlo::test::UniqueName;
-
-struct Feed {
-  std::wstring readyName = UniqueName(L"gamefeed_ready");
-  std::wstring stopName = UniqueName(L"gamefeed_stop");
-  vexlo::UniqueHandle ready{vexlo::CreateOrOpenEvent(readyName.c_str())};
-  vexlo::UniqueHandle stop{vexlo::CreateOrOpenEvent(stopName.c_str())};
-  std::unique_ptr<ChildProcess> process;
-
-  bool Start(const std::wstring& picture) {
-    process = std::make_unique<ChildProcess>(
-        L"gamefeed.exe", picture + L" --ready-event " + readyName + L" --stop-event " +
-                             stopName + L" --timeout 30000");
-    return process->Started() && WaitForSingleObject(ready.Get(), 15000) == WAIT_OBJECT_0;
-  }
-  DWORD Stop() {
-    SetEvent(stop.Get());
-    return process->Wait(15000);
-  }
-};
+using vexlo::test::GameFeedProcess;
 
 // The game pixels as a virtual camera sees them.
 struct GamePixels {
@@ -55,8 +37,8 @@ struct GamePixels {
 };
 
 TEST(GameFeed, SolidPictureAndFramesArrivingUntilStopped) {
-  Feed feed;
-  ASSERT_TRUE(feed.Start(L"--solid 102030"));
+  GameFeedProcess feed;
+  ASSERT_TRUE(feed.Start(L"--solid 102030", 30000));
   EXPECT_EQ(sg_ProcStats.GameFramesArriving, 1);
   EXPECT_EQ(sg_ProcStats.ShowDesktop, 0);
   GamePixels game;
@@ -76,8 +58,8 @@ TEST(GameFeed, SolidPictureAndFramesArrivingUntilStopped) {
 }
 
 TEST(GameFeed, PatternWithTheDesktopAskedFor) {
-  Feed feed;
-  ASSERT_TRUE(feed.Start(L"--pattern --show-desktop"));
+  GameFeedProcess feed;
+  ASSERT_TRUE(feed.Start(L"--pattern --show-desktop", 30000));
   EXPECT_EQ(sg_ProcStats.GameFramesArriving, 1);
   EXPECT_EQ(sg_ProcStats.ShowDesktop, 1);
   GamePixels game;

@@ -17,6 +17,7 @@
 
 #include "command_channel.h"
 #include "hosted_camera.h"
+#include "hosted_scene_test.h"
 #include "named_objects.h"
 #include "profile_io.h"
 #include "profile_paths.h"
@@ -49,22 +50,8 @@ vexlo::LayerRecord Layer(int32_t id, int32_t kind, int32_t visible) {
   return layer;
 }
 
-class FilterScene : public testing::Test {
+class FilterScene : public HostedSceneTest {
  protected:
-  // Starts the host; a profile path that does not exist gives an empty scene.
-  void StartHost(const std::wstring& currentProfile, const std::wstring& program = L"") {
-    ASSERT_TRUE(profile_.Set(currentProfile));
-    host_ = std::make_unique<HostedCamera>(L"--width 640 --height 360", program);
-    ASSERT_TRUE(host_->Ready()) << "vcam_host did not start";
-  }
-  void StartEmpty() { StartHost(folder_.File(L"no_such_profile.pro")); }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0u) << "vcam_host did not stop cleanly";
-    }
-    host_.reset();
-  }
-
   int32_t AddScreen() {
     ScreenLayerInfo record{};
     record.Source = {0.0f, 0.0f, 0.25f, 0.25f};
@@ -106,11 +93,6 @@ class FilterScene : public testing::Test {
   vcamhost::SceneDump WaitForIds(const Ints& ids) {
     return host_->DumpUntil([&](const vcamhost::SceneDump& d) { return Ids(d) == ids; });
   }
-
-  CurrentProfileValue profile_;  // restored last
-  ScratchFolder folder_;
-  vexlo::CommandSender sender_;
-  std::unique_ptr<HostedCamera> host_;
 };
 
 TEST_F(FilterScene, AddsAreAnsweredWithIdsFromZeroOnTop) {

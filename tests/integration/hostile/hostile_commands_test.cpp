@@ -19,6 +19,7 @@
 
 #include "command_channel.h"
 #include "hosted_camera.h"
+#include "hosted_scene_test.h"
 #include "profile_io.h"
 
 using namespace composertest;
@@ -30,22 +31,9 @@ constexpr int32_t kWidth = 640, kHeight = 360;
 constexpr auto kLargestScene = static_cast<int32_t>(kMaxSceneLayers);
 static_assert(kLargestScene <= vcamhost::kMaxDumpedLayers, "a full scene fits one dump");
 
-class HostileRecords : public testing::Test {
+class HostileRecords : public HostedSceneTest {
  protected:
-  void StartHost(const std::wstring& currentProfile) {
-    ASSERT_TRUE(profile_.Set(currentProfile));
-    ASSERT_TRUE(preview_.IsOpen());
-    preview_.Clear();
-    host_ = std::make_unique<HostedCamera>(L"--width 640 --height 360");
-    ASSERT_TRUE(host_->Ready()) << "vcam_host did not start";
-  }
-  void StartEmpty() { StartHost(folder_.File(L"no_such_profile.pro")); }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0u) << "vcam_host did not stop cleanly";
-    }
-    host_.reset();
-  }
+  void SetUp() override { ASSERT_TRUE(preview_.IsOpen()); }
 
   // A frame composed after this call reaches the preview block (the composer writes the
   // header with every frame, so a cleared header comes back only with a new frame).
@@ -54,11 +42,7 @@ class HostileRecords : public testing::Test {
     return preview_.WaitForPicture(kWidth, kHeight);
   }
 
-  CurrentProfileValue profile_;  // restored last
-  ScratchFolder folder_;
   Preview preview_;
-  vexlo::CommandSender sender_;
-  std::unique_ptr<HostedCamera> host_;
 };
 
 // Scaled screen regions that reach past the screen, as far as the checks let them: the

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "listed_filters.h"
-#include "test_filters.h"
+#include "dshow_test_filters.h"
+#include "outer_unknown.h"
 #include "voidrend.h"
 
 namespace {
@@ -172,20 +173,7 @@ TEST_F(VoidrendTest, PositionPassThroughIsCreatedOnce) {
 
 TEST_F(VoidrendTest, CanBeAggregated) {
   // A controlling unknown that hands everything else to voidrend.
-  struct Outer : IUnknown {
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-      if (riid == IID_IUnknown) {
-        *ppv = this;
-        AddRef();
-        return S_OK;
-      }
-      return inner->QueryInterface(riid, ppv);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-    ULONG refs = 1;
-    IUnknown* inner = nullptr;
-  } outer;
+  vexlo::test::OuterUnknown outer;
   ASSERT_EQ(CoCreateInstance(CLSID_Voidrend, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
                              reinterpret_cast<void**>(&outer.inner)),
             S_OK);

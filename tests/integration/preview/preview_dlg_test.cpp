@@ -210,8 +210,6 @@ RECT PreviewOnScreen() {
 class PreviewWindow : public testing::Test {
  protected:
   void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr), Gdiplus::Ok);
     std::string why;
     host_ = StartPictureHost(profile_, folder_, block_, why);
     ASSERT_TRUE(host_) << why;
@@ -232,7 +230,6 @@ class PreviewWindow : public testing::Test {
       EXPECT_EQ(host_->Stop(), 0u);
     }
     host_.reset();
-    Gdiplus::GdiplusShutdown(gdiplus_);
   }
 
   // A solid image layer added to the filter, the scene and the preview, as the main window
@@ -303,7 +300,6 @@ class PreviewWindow : public testing::Test {
     PumpFor(50);
   }
 
-  ULONG_PTR gdiplus_ = 0;
   CurrentProfileValue profile_;
   ScratchFolder folder_;
   Preview block_;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gdi.h"
+#include "gdiplus_session.h"
 #include "layer_records.h"
 #include "preview_picture.h"
 #include "preview_rects.h"
@@ -42,9 +43,8 @@ double MedianMs(const std::function<void()>& paint) {
 
 int wmain() {
   using namespace vexlo::preview;
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 1;
+  vexlo::test::GdiplusSession gdiplus;
+  if (!gdiplus.Started()) return 1;
   HWND window = CreateWindowExW(0, L"STATIC", L"paint bench", WS_POPUP | WS_VISIBLE, 0, 0,
                                 kPreviewWidth, kPreviewHeight, nullptr, nullptr, nullptr, nullptr);
   if (!window) return 2;
@@ -83,6 +83,5 @@ int wmain() {
                 }));
   }
   DestroyWindow(window);
-  Gdiplus::GdiplusShutdown(token);
   return 0;
 }

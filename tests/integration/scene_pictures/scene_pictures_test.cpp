@@ -24,16 +24,16 @@
 #include "child_process.h"
 #include "command_channel.h"
 #include "game_pattern.h"
+#include "gamefeed_process.h"
 #include "hosted_camera.h"
 #include "picture_reading.h"
+#include "picture_test.h"
 #include "test_pattern.h"
 
 using namespace composertest;
 using namespace scenepictures;
 using vexlo::SendStatus;
-using vexlo::test::ChildProcess;
 using vexlo::test::ProgramDirectory;
-using vexlo::test::UniqueName;
 
 namespace {
 
@@ -79,24 +79,8 @@ COLORREF Quadrants(int x, int y, int width, int height) {
   return right ? RGB(240, 240, 0) : RGB(0, 0, 230);
 }
 
-class ScenePictures : public testing::Test {
+class ScenePictures : public PictureTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(profile_.Set(folder_.File(L"no_such_profile.pro")));
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-    ASSERT_TRUE(preview_.IsOpen());
-    preview_.Clear();
-    host_ = std::make_unique<HostedCamera>();  // 1920 x 1080, 25 frames a second
-    ASSERT_TRUE(host_->Ready()) << "vcam_host did not start";
-    ASSERT_TRUE(preview_.WaitForPicture(W, H)) << "no picture in the preview block";
-  }
-  void TearDown() override {
-    if (host_) {
-      EXPECT_EQ(host_->Stop(), 0u);
-    }
-    host_.reset();
-  }
-
   int32_t AddImage(const std::wstring& path, LayerRect placement) {
     ImageLayerInfo record{};
     wcsncpy(record.Path, path.c_str(), kMaxPathChars - 1);
@@ -140,12 +124,7 @@ class ScenePictures : public testing::Test {
     }
   }
 
-  CurrentProfileValue profile_;
-  ScratchFolder folder_;
-  Preview preview_;
   PreviewReader reader_;
-  vexlo::CommandSender sender_;
-  std::unique_ptr<HostedCamera> host_;
 };
 
 // --- Image layers --------------------------------------------------------------------------
@@ -438,28 +417,6 @@ TEST_F(ScenePictures, AMarqueeMovesByItsStepEachFrameAndWrapsAfterTwoTextWidths)
 
 // --- The game picture ----------------------------------------------------------------------
 
-struct GameFeed {
-  std::wstring readyName = UniqueName(L"scene_gamefeed_ready");
-  std::wstring stopName = UniqueName(L"scene_gamefeed_stop");
-  vexlo::UniqueHandle ready{vexlo::CreateOrOpenEvent(readyName.c_str())};
-  vexlo::UniqueHandle stop{vexlo::CreateOrOpenEvent(stopName.c_str())};
-  std::unique_ptr<ChildProcess> process;
-
-  bool Start(const std::wstring& picture) {
-    process = std::make_unique<ChildProcess>(
-        L"gamefeed.exe", picture + L" --ready-event " + readyName + L" --stop-event " +
-                             stopName + L" --timeout 120000");
-    return process->Started() && WaitForSingleObject(ready.Get(), 15000) == WAIT_OBJECT_0;
-  }
-  DWORD Stop() {
-    SetEvent(stop.Get());
-    return process ? process->Wait(15000) : STILL_ACTIVE;
-  }
-  ~GameFeed() {
-    if (process) Stop();
-  }
-};
-
 TEST_F(ScenePictures, TheGamePictureCoversTheWholeFrameUnderTheLayersAboveIt) {
   constexpr COLORREF kBelow = RGB(255, 0, 255);
   constexpr COLORREF kAbove = RGB(0, 255, 255);
@@ -478,8 +435,8 @@ TEST_F(ScenePictures, TheGamePictureCoversTheWholeFrameUnderTheLayersAboveIt) {
                                     : testing::AssertionFailure() << "no lower image";
   }));
 
-  GameFeed feed;
-  ASSERT_TRUE(feed.Start(L"--pattern"));
+  vexlo::test::GameFeedProcess feed;
+  ASSERT_TRUE(feed.Start(L"--pattern", 120000));
   const gamefeed::Picture pattern{};
   EXPECT_TRUE(Eventually([&](const Frame& f) -> testing::AssertionResult {
     long wrong = 0;

@@ -2,6 +2,8 @@
 
 #include <cwchar>
 
+#include "named_mutex.h"
+
 namespace composertest {
 
 namespace {
@@ -81,6 +83,27 @@ std::vector<std::string> Names(const vcam::Scene& scene) {
     names.push_back(content ? content->Name() : "-");
   }
   return names;
+}
+
+void StandInScene::SetUp() {
+  captureLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+  canvasLock_ = CreateMutexW(nullptr, FALSE, nullptr);
+  fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
+  vcam::SceneServices services;
+  services.makers = StandInMakers(journal_);
+  WrapMakers(services.makers);
+  services.captureLock = vexlo::win::OptionalMutexRef(captureLock_);
+  services.canvasLock = vexlo::win::OptionalMutexRef(canvasLock_);
+  services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
+  services.cameraBlock = &camera_;
+  scene_.SetServices(std::move(services));
+}
+
+void StandInScene::TearDown() {
+  journal_.onMake = nullptr;
+  journal_.onDestroy = nullptr;
+  scene_.RemoveAll();
+  for (HANDLE h : {captureLock_, canvasLock_, fmeLoad_}) CloseHandle(h);
 }
 
 }  // namespace composertest

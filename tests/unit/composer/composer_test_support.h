@@ -3,6 +3,8 @@
 // placements, text updates, destruction) into one journal, and can look at the process's
 // drawing locks while it is made or destroyed.
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <cstring>
@@ -68,6 +70,24 @@ ScreenLayerInfo DrawableScreen();
 std::vector<int32_t> Ids(const vcam::Scene& scene);
 // Names of the layers' contents, front first ("-" for a layer without content).
 std::vector<std::string> Names(const vcam::Scene& scene);
+
+// The scene as the filter sets it up, with stand-in layers: three drawing mutexes of its own
+// (unnamed) and a camera block. The layers are removed, and the journal's calls dropped,
+// before the mutexes close.
+class StandInScene : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Where a fixture wraps the stand-in makers, to watch what a kind is given.
+  virtual void WrapMakers(vcam::LayerMakers&) {}
+
+  Journal journal_;
+  CameraLayerInfo camera_{};
+  HANDLE captureLock_ = nullptr;
+  HANDLE canvasLock_ = nullptr;
+  HANDLE fmeLoad_ = nullptr;
+  vcam::Scene scene_;
+};
 
 // A command with its record at offset 4.
 template <class Record>

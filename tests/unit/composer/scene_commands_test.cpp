@@ -24,27 +24,8 @@ using Strs = std::vector<std::string>;
 
 namespace {
 
-class SceneCommands : public testing::Test {
+class SceneCommands : public StandInScene {
  protected:
-  void SetUp() override {
-    captureLock_ = CreateMutexW(nullptr, FALSE, nullptr);
-    canvasLock_ = CreateMutexW(nullptr, FALSE, nullptr);
-    fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
-    SceneServices services;
-    services.makers = StandInMakers(journal_);
-    services.captureLock = vexlo::win::OptionalMutexRef(captureLock_);
-    services.canvasLock = vexlo::win::OptionalMutexRef(canvasLock_);
-    services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
-    services.cameraBlock = &camera_;
-    scene_.SetServices(std::move(services));
-  }
-  void TearDown() override {
-    journal_.onMake = nullptr;
-    journal_.onDestroy = nullptr;
-    scene_.RemoveAll();
-    for (HANDLE h : {captureLock_, canvasLock_, fmeLoad_}) CloseHandle(h);
-  }
-
   std::optional<int32_t> AddText() {
     TextLayerInfo record = DrawableText();
     record.Id = 77;  // the studio sends 0; whatever it sends, the scene gives the id
@@ -72,13 +53,6 @@ class SceneCommands : public testing::Test {
     scene_.Draw(context);
     return journal_.drawn;
   }
-
-  Journal journal_;
-  CameraLayerInfo camera_{};
-  HANDLE captureLock_ = nullptr;
-  HANDLE canvasLock_ = nullptr;
-  HANDLE fmeLoad_ = nullptr;
-  Scene scene_;
 };
 
 TEST_F(SceneCommands, AddsGetIdsFromZeroOnTopVisibleAndNotSelected) {

@@ -29,34 +29,20 @@ using Strs = std::vector<std::string>;
 
 namespace {
 
-class SceneProfile : public testing::Test {
+class SceneProfile : public StandInScene {
  protected:
-  void SetUp() override {
-    canvasLock_ = CreateMutexW(nullptr, FALSE, nullptr);
-    captureLock_ = CreateMutexW(nullptr, FALSE, nullptr);
-    fmeLoad_ = CreateMutexW(nullptr, FALSE, nullptr);
-    SceneServices services;
-    // The makers record the records they are given, so the test sees what the kinds get.
-    services.makers = StandInMakers(journal_);
-    auto screen = services.makers.screen;
-    services.makers.screen = [this, screen](const ScreenLayerInfo& record) {
+  // The makers record the records they are given, so the test sees what the kinds get.
+  void WrapMakers(vcam::LayerMakers& makers) override {
+    auto screen = makers.screen;
+    makers.screen = [this, screen](const ScreenLayerInfo& record) {
       screens_.push_back(record);
       return screen(record);
     };
-    auto image = services.makers.image;
-    services.makers.image = [this, image](const ImageLayerInfo& record) {
+    auto image = makers.image;
+    makers.image = [this, image](const ImageLayerInfo& record) {
       imageMadeUnderCanvasLock_.push_back(HeldByThisThread(canvasLock_));
       return image(record);
     };
-    services.captureLock = vexlo::win::OptionalMutexRef(captureLock_);
-    services.canvasLock = vexlo::win::OptionalMutexRef(canvasLock_);
-    services.fmeLoad = vexlo::win::OptionalMutexRef(fmeLoad_);
-    services.cameraBlock = &camera_;
-    scene_.SetServices(std::move(services));
-  }
-  void TearDown() override {
-    scene_.RemoveAll();
-    for (HANDLE h : {captureLock_, canvasLock_, fmeLoad_}) CloseHandle(h);
   }
 
   // Writes LAYERS (topmost first, as the studio keeps them) as a profile file.
@@ -69,14 +55,8 @@ class SceneProfile : public testing::Test {
   }
 
   TempFolder folder_;
-  Journal journal_;
   std::vector<ScreenLayerInfo> screens_;
   std::vector<bool> imageMadeUnderCanvasLock_;
-  CameraLayerInfo camera_{};
-  HANDLE captureLock_ = nullptr;
-  HANDLE canvasLock_ = nullptr;
-  HANDLE fmeLoad_ = nullptr;
-  Scene scene_;
 };
 
 TEST_F(SceneProfile, TheLastEntryEndsOnTopWithTheFilesIdsAndVisibleFlags) {

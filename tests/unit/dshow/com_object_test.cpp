@@ -7,6 +7,7 @@
 
 #include "ds_factory.h"
 #include "ds_unknown.h"
+#include "outer_unknown.h"
 
 namespace {
 
@@ -46,23 +47,6 @@ const CFactoryTemplate kTemplates[] = {
     {L"Failing object", &kFailingClsid, CTestObject::CreateFailing, nullptr, nullptr},
 };
 
-// A controlling unknown that hands every interface but IUnknown to its inner object.
-class Outer : public IUnknown {
- public:
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override {
-    if (riid == IID_IUnknown) {
-      *ppv = this;
-      AddRef();
-      return S_OK;
-    }
-    return inner->QueryInterface(riid, ppv);
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
-  ULONG STDMETHODCALLTYPE Release() override { return --refs; }
-  ULONG refs = 1;
-  IUnknown* inner = nullptr;
-};
-
 
 IClassFactory* Factory(REFCLSID clsid) {
   IClassFactory* factory = nullptr;
@@ -93,7 +77,7 @@ TEST(ComObjectTest, ReferenceCountDeletesAtZero) {
 }
 
 TEST(ComObjectTest, AggregatedObjectCountsOnItsOuterObject) {
-  Outer outer;
+  vexlo::test::OuterUnknown outer;
   IClassFactory* factory = Factory(kObjectClsid);
   ASSERT_NE(factory, nullptr);
   // The outer object may only ask for the inner's own IUnknown.

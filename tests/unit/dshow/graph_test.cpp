@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "test_filters.h"
+#include "dshow_test_filters.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "listed_filters.h"
-#include "test_filters.h"
+#include "dshow_test_filters.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "test_filters.h"
+#include "dshow_test_filters.h"
 
 namespace {
 

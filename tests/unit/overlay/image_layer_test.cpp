@@ -11,7 +11,7 @@
 #include "child_process.h"
 #include "overlay_image.h"
 #include "overlay_rules.h"
-#include "test_canvas.h"
+#include "layer_canvas.h"
 
 namespace vcam {
 namespace {
@@ -42,7 +42,6 @@ bool EncoderClsid(const wchar_t* mime, CLSID* clsid) {
 // A 64 x 48 picture in quadrants: red top left, green top right, blue bottom left, and a
 // fully transparent bottom right.
 std::wstring WriteQuadrantPng(const std::wstring& folder) {
-  test::StartGdiplus();
   Gdiplus::Bitmap picture(64, 48, PixelFormat32bppARGB);
   for (UINT y = 0; y < 48; ++y) {
     for (UINT x = 0; x < 64; ++x) {

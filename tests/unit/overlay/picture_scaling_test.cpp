@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "picture_scaling.h"
-#include "test_canvas.h"
+#include "layer_canvas.h"
 
 namespace vcam {
 namespace {

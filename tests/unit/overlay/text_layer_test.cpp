@@ -11,7 +11,7 @@
 
 #include "overlay_rules.h"
 #include "overlay_text.h"
-#include "test_canvas.h"
+#include "layer_canvas.h"
 
 namespace vcam {
 namespace {

@@ -26,22 +26,6 @@ BITMAPINFOHEADER Header(LONG width, LONG height, WORD bits, DWORD compression = 
   return h;
 }
 
-class GdiplusSession {
- public:
-  GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiplusSession() {
-    if (ok_) Gdiplus::GdiplusShutdown(token_);
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  ULONG_PTR token_ = 0;
-  bool ok_ = false;
-};
-
 // Pixel (x, y), y from the top, of a bottom-up 24-bit picture in BLOCK.
 void Put24(PreviewMemory& block, int width, int height, int x, int y, COLORREF colour) {
   const int stride = (width * 3 + 3) & ~3;
@@ -101,8 +85,6 @@ TEST(PreviewPictureHeader, OnlyPicturesTheBlockCanHoldAreAccepted) {
 }
 
 TEST(PreviewPicture, TheBitmapReadsTheBlockInPlaceAndIsRebuiltOnlyWhenTheFormatChanges) {
-  GdiplusSession gdiplus;
-  ASSERT_TRUE(gdiplus.Ok());
   auto block = std::make_unique<PreviewMemory>();
   PreviewPicture picture;
   EXPECT_EQ(picture.Refresh(block.get()), PictureRefresh::Refused) << "an empty block";

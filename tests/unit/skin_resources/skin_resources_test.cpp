@@ -94,22 +94,6 @@ std::optional<PngHeader> ReadPngHeader(const ResourceBytes& bytes) {
   return PngHeader{BigEndian32(chunk + 8), BigEndian32(chunk + 12), chunk[16], chunk[17]};
 }
 
-class GdiplusSession {
- public:
-  GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    m_started = Gdiplus::GdiplusStartup(&m_token, &input, nullptr) == Gdiplus::Ok;
-  }
-  ~GdiplusSession() {
-    if (m_started) Gdiplus::GdiplusShutdown(m_token);
-  }
-  bool Started() const { return m_started; }
-
- private:
-  ULONG_PTR m_token = 0;
-  bool m_started = false;
-};
-
 // Decodes the bytes with GDI+, as the studio's loader does.
 std::unique_ptr<Gdiplus::Bitmap> Decode(const ResourceBytes& bytes) {
   ComPtr<IStream> stream;
@@ -180,8 +164,6 @@ TEST_F(SkinResources, TheTableHasEveryPictureIdOnceAtItsSize) {
 }
 
 TEST_F(SkinResources, EveryTablePictureIsAPngResourceOfItsSizeWithAlpha) {
-  GdiplusSession gdiplus;
-  ASSERT_TRUE(gdiplus.Started());
   for (const SkinTableRow& row : Table()) {
     SCOPED_TRACE("picture " + std::to_string(row.id) + " " + row.name);
     ResourceBytes bytes = FindResourceBytes(Module(), row.id, L"PNG");
@@ -200,8 +182,6 @@ TEST_F(SkinResources, EveryTablePictureIsAPngResourceOfItsSizeWithAlpha) {
 }
 
 TEST_F(SkinResources, WindowBackgroundsHaveTransparentRoundedCornersAndAnOpaqueBody) {
-  GdiplusSession gdiplus;
-  ASSERT_TRUE(gdiplus.Started());
   for (int id : kWindowBackgrounds) {
     SCOPED_TRACE("background " + std::to_string(id));
     auto bitmap = Decode(FindResourceBytes(Module(), id, L"PNG"));

@@ -1,4 +1,4 @@
-#include "test_filters.h"
+#include "dshow_test_filters.h"
 
 #include <mmreg.h>
 

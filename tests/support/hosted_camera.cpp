@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "child_process.h"
+#include "picture_reading.h"
 #include "profile_paths.h"
 
 using vexlo::test::ProgramDirectory;
@@ -174,37 +175,7 @@ bool ScratchFolder::CopyProgramFile(const std::wstring& name, const std::wstring
 // --- Pictures ------------------------------------------------------------------------------
 
 bool WriteSolidBitmap(const std::wstring& path, int width, int height, COLORREF colour) {
-  const int stride = (width * 3 + 3) & ~3;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  info.biSizeImage = static_cast<DWORD>(stride * height);
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + info.biSizeImage;
-  std::vector<BYTE> pixels(info.biSizeImage, 0);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      BYTE* p = &pixels[y * stride + x * 3];
-      p[0] = GetBValue(colour);
-      p[1] = GetGValue(colour);
-      p[2] = GetRValue(colour);
-    }
-  }
-  HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  bool ok = WriteFile(handle, &file, sizeof file, &written, nullptr) &&
-            WriteFile(handle, &info, sizeof info, &written, nullptr) &&
-            WriteFile(handle, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  CloseHandle(handle);
-  return ok;
+  return scenepictures::WritePicture(path, width, height, [colour](int, int) { return colour; });
 }
 
 Preview::Preview()

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gdi.h"
 #include "layer_records.h"
 
 namespace scenepictures {
@@ -134,38 +135,18 @@ bool WritePicture(const std::wstring& path, int width, int height,
 TextSize MeasureText(const std::wstring& text, const wchar_t* face, float size, int width,
                      int height) {
   TextSize measured;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return measured;
-  {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ original = SelectObject(dc, bitmap);
-    {
-      Gdiplus::Graphics graphics(dc);
-      Gdiplus::FontFamily family(face);
-      Gdiplus::Font font(&family, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
-      Gdiplus::RectF bounds;
-      if (family.GetLastStatus() == Gdiplus::Ok && font.GetLastStatus() == Gdiplus::Ok &&
-          graphics.MeasureString(text.c_str(), static_cast<INT>(text.size()), &font,
-                                 Gdiplus::RectF(0.0f, 0.0f, float(width), float(height)),
-                                 &bounds) == Gdiplus::Ok) {
-        measured = TextSize{bounds.Width, bounds.Height};
-      }
-    }
-    SelectObject(dc, original);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+  vexlo::win::MemoryDc canvas;
+  if (!canvas.CreateDib(vexlo::win::DibInfo(width, height, 24))) return measured;
+  Gdiplus::Graphics graphics(canvas.Dc());
+  Gdiplus::FontFamily family(face);
+  Gdiplus::Font font(&family, size, Gdiplus::FontStyleRegular, Gdiplus::UnitPoint);
+  Gdiplus::RectF bounds;
+  if (family.GetLastStatus() == Gdiplus::Ok && font.GetLastStatus() == Gdiplus::Ok &&
+      graphics.MeasureString(text.c_str(), static_cast<INT>(text.size()), &font,
+                             Gdiplus::RectF(0.0f, 0.0f, float(width), float(height)),
+                             &bounds) == Gdiplus::Ok) {
+    measured = TextSize{bounds.Width, bounds.Height};
   }
-  Gdiplus::GdiplusShutdown(token);
   return measured;
 }
 

@@ -71,7 +71,7 @@ bool WritePicture(const std::wstring& path, int width, int height,
 
 // Width and height of TEXT in FACE at SIZE points, measured with GDI+ on a 24-bit memory
 // picture of WIDTH x HEIGHT inside the layout rectangle of that size, as the filter measures
-// its text strips. Zero when GDI+ could not measure.
+// its text strips. Zero when GDI+ could not measure. The program links vexlo_test_gdiplus.
 struct TextSize {
   float width = 0.0f;
   float height = 0.0f;

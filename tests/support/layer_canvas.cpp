@@ -1,35 +1,17 @@
-#include "test_canvas.h"
+#include "layer_canvas.h"
 
 #include <cstring>
 
 #include "child_process.h"
+#include "gdi.h"
 
 namespace vcam::test {
 
-void StartGdiplus() {
-  static ULONG_PTR token = 0;
-  if (token) return;
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
-}
-
 TestCanvas::TestCanvas(int32_t width, int32_t height)
-    : m_width(width), m_height(height), m_stride((static_cast<size_t>(width) * 3 + 3) & ~size_t{3}) {
-  StartGdiplus();
-  m_dc = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  m_bits = static_cast<BYTE*>(bits);
-  m_original = SelectObject(m_dc, m_bitmap);
-  SetStretchBltMode(m_dc, HALFTONE);
-  m_graphics = Gdiplus::Graphics::FromHDC(m_dc);
+    : m_width(width), m_height(height), m_stride(vexlo::win::DibStride(width, 24)) {
+  m_bits = static_cast<BYTE*>(m_canvas.CreateDib(vexlo::win::DibInfo(width, height, 24)));
+  SetStretchBltMode(m_canvas.Dc(), HALFTONE);
+  m_graphics = Gdiplus::Graphics::FromHDC(m_canvas.Dc());
   m_captureLock = CreateMutexW(nullptr, FALSE, nullptr);
   m_canvasLock = CreateMutexW(nullptr, FALSE, nullptr);
   m_pen = CreatePen(PS_SOLID, 5, RGB(255, 0, 0));
@@ -37,9 +19,6 @@ TestCanvas::TestCanvas(int32_t width, int32_t height)
 
 TestCanvas::~TestCanvas() {
   delete m_graphics;
-  SelectObject(m_dc, m_original);
-  DeleteObject(m_bitmap);
-  DeleteDC(m_dc);
   CloseHandle(m_captureLock);
   CloseHandle(m_canvasLock);
   DeleteObject(m_pen);
@@ -47,7 +26,7 @@ TestCanvas::~TestCanvas() {
 
 LayerDrawContext TestCanvas::Context(bool selectionShown) const {
   LayerDrawContext context;
-  context.canvasDc = m_dc;
+  context.canvasDc = m_canvas.Dc();
   context.graphics = m_graphics;
   context.canvasBits = m_bits;
   context.width = m_width;
@@ -62,6 +41,7 @@ LayerDrawContext TestCanvas::Context(bool selectionShown) const {
 }
 
 void TestCanvas::Fill(COLORREF colour) {
+  GdiFlush();
   for (int32_t y = 0; y < m_height; ++y) {
     BYTE* row = m_bits + m_stride * y;
     for (int32_t x = 0; x < m_width; ++x) {
@@ -73,8 +53,7 @@ void TestCanvas::Fill(COLORREF colour) {
 }
 
 COLORREF DibPixel(const BYTE* bits, int32_t width, int32_t height, int32_t x, int32_t y) {
-  const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
-  const BYTE* p = bits + stride * (height - 1 - y) + x * 3;
+  const BYTE* p = bits + vexlo::win::DibStride(width, 24) * (height - 1 - y) + x * 3;
   return RGB(p[2], p[1], p[0]);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A canvas like the composer's, in the test process: a 24-bit bottom-up DIB section in a
-// memory DC with GDI+ on it, unnamed mutexes and the red 5-pixel selection pen.
+// memory DC with GDI+ on it, unnamed mutexes and the red 5-pixel selection pen. The test
+// program links vexlo_test_gdiplus.
 
 #include <windows.h>
 #include <objidl.h>
@@ -10,12 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "gdi.h"
 #include "scene_layer.h"
 
 namespace vcam::test {
-
-// Starts GDI+ once for the test program.
-void StartGdiplus();
 
 class TestCanvas {
  public:
@@ -40,9 +39,7 @@ class TestCanvas {
   int32_t m_width;
   int32_t m_height;
   size_t m_stride;
-  HDC m_dc = nullptr;
-  HBITMAP m_bitmap = nullptr;
-  HGDIOBJ m_original = nullptr;
+  vexlo::win::MemoryDc m_canvas;
   BYTE* m_bits = nullptr;
   Gdiplus::Graphics* m_graphics = nullptr;
   HANDLE m_captureLock = nullptr;
