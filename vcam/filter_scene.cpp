@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "layer_checks.h"
+#include "layer_kinds.h"
 #include "layer_stacking.h"
 #include "profile_format.h"
 #include "profile_io.h"
 
 namespace vcam {
 
+using vexlo::LayerKindRow;
 using vexlo::win::OptionalMutexRef;
 
 namespace {
@@ -41,9 +43,17 @@ bool Admitted(const wchar_t* what, const char* why) {
   return why == nullptr;
 }
 
-bool IsDrawnKind(LayerKind kind) {
-  return kind == LayerKind::Screen || kind == LayerKind::Image || kind == LayerKind::Text ||
-         kind == LayerKind::Camera;
+bool IsDrawnKind(LayerKind kind) { return vexlo::FindLayerKind(kind) != nullptr; }
+
+// A copy of a command's or a profile entry's record, aligned for its kind's type.
+struct alignas(8) RecordCopy {
+  uint8_t bytes[sizeof(ModifyLayerInfo::Record)];
+};
+
+RecordCopy CopyRecord(const void* record, size_t size) {
+  RecordCopy copy{};
+  std::memcpy(copy.bytes, record, size);
+  return copy;
 }
 
 // Gives the layer of ID (of any kind) a new placement under its drawing lock (a frame may
@@ -72,8 +82,11 @@ void Scene::SetProfilePath(const wchar_t* path) {
   for (size_t i = 0; i + 1 < kProfilePathChars && path[i]; ++i) m_profilePath[i] = path[i];
 }
 
-std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) const {
-  const LayerMakers& makers = m_services.makers;
+namespace {
+
+// The one place that knows which of the makers makes each kind.
+std::unique_ptr<LayerContent> MakeContent(const LayerMakers& makers, LayerKind kind,
+                                          const void* record) {
   switch (kind) {
     case LayerKind::Screen:
       if (makers.screen) return makers.screen(*static_cast<const ScreenLayerInfo*>(record));
@@ -91,11 +104,27 @@ std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) co
   return nullptr;
 }
 
-std::shared_ptr<LayerPreparer::Ticket> Scene::SubmitPicture(const ImageLayerInfo& record) const {
-  if (!m_services.preparer || !m_services.makers.image) return nullptr;
+}  // namespace
+
+std::unique_ptr<LayerContent> Scene::Make(LayerKind kind, const void* record) const {
+  return MakeContent(m_services.makers, kind, record);
+}
+
+std::shared_ptr<LayerPreparer::Ticket> Scene::SubmitSlowMaking(const LayerKindRow& row,
+                                                               const void* record) const {
+  if (!row.slowToMake || !m_services.preparer) return nullptr;
   // The job keeps its own copies: it may run on after this command is done.
   return m_services.preparer->Submit(
-      [maker = m_services.makers.image, record] { return maker(record); });
+      [makers = m_services.makers, kind = row.kind, copy = CopyRecord(record, row.recordSize)] {
+        return MakeContent(makers, kind, copy.bytes);
+      });
+}
+
+void Scene::MakeOrSubmit(const LayerKindRow& row, void* record,
+                         std::shared_ptr<LayerPreparer::Ticket>& ticket,
+                         std::unique_ptr<LayerContent>& content) const {
+  ticket = SubmitSlowMaking(row, record);
+  if (!ticket) content = Make(row.kind, record);
 }
 
 bool Scene::TakePicture(LayerPreparer::Ticket& ticket, LayerPreparer::Clock::time_point deadline,
@@ -114,17 +143,18 @@ int32_t Scene::Insert(LayerKind kind, std::unique_ptr<LayerContent> content, int
   layer.Kind = kind;
   layer.Content = std::move(content);
   std::unique_lock<LockRef> canvas(m_services.canvasLock, std::defer_lock);
-  if (kind == LayerKind::Image) canvas.lock();
+  const LayerKindRow* row = vexlo::FindLayerKind(kind);
+  if (row && row->addedUnderCanvasLock) canvas.lock();
   m_layers.push_front(std::move(layer));
   CountLayers();
   return id;
 }
 
 void Scene::RemoveAt(LayerList::iterator it) {
-  // A screen layer's capture bitmap is used under CaptureLock; every other kind's drawing
-  // resources are released under CanvasLock.
-  LockRef& drawingLock =
-      it->Kind == LayerKind::Screen ? m_services.captureLock : m_services.canvasLock;
+  // Its drawing resources are released under the lock its drawing takes.
+  const LayerKindRow* row = vexlo::FindLayerKind(it->Kind);
+  LockRef& drawingLock = row && row->drawsUnderCaptureLock ? m_services.captureLock
+                                                           : m_services.canvasLock;
   const std::lock_guard<LockRef> lock(drawingLock);
   m_layers.erase(it);
   CountLayers();
@@ -148,51 +178,29 @@ std::optional<int32_t> Scene::NextId() const {
 PreparedCommand Scene::Prepare(const ModifyLayerInfo& command,
                                std::optional<int32_t> newId) const {
   PreparedCommand prepared;
-  const bool add = command.Command == LayerCommand::AddText ||
-                   command.Command == LayerCommand::AddImage ||
-                   command.Command == LayerCommand::AddScreen ||
-                   command.Command == LayerCommand::AddCamera;
-  if (add && !newId) return prepared;  // the scene is full: Apply refuses it
-  switch (command.Command) {
-    case LayerCommand::AddText: {
-      TextLayerInfo record = RecordOf<TextLayerInfo>(command);
-      prepared.admitted = Admitted(L"AddText", CheckTextRecord(record));
-      record.Id = *newId;
-      if (prepared.admitted) prepared.content = Make(LayerKind::Text, &record);
-      break;
-    }
-    case LayerCommand::AddImage: {
-      ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
-      prepared.admitted = Admitted(L"AddImage", CheckImageRecord(record));
-      record.Id = *newId;
-      if (!prepared.admitted) break;
-      if (const auto ticket = SubmitPicture(record)) {
-        const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
-        prepared.late = !TakePicture(*ticket, deadline, prepared.content);
-      } else {
-        prepared.content = Make(LayerKind::Image, &record);
-      }
-      break;
-    }
-    case LayerCommand::AddScreen: {
-      ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
-      prepared.admitted = Admitted(L"AddScreen", CheckScreenRecord(record));
-      record.Id = *newId;
-      if (prepared.admitted) prepared.content = Make(LayerKind::Screen, &record);
-      break;
-    }
-    case LayerCommand::AddCamera:
-      // The camera's data is the shared camera block, not the copy in the command.
-      prepared.admitted = true;
-      prepared.content = Make(LayerKind::Camera, nullptr);
-      break;
-    case LayerCommand::LoadProfile:
-      PrepareLoadProfile(RecordOf<LoadProfileArgs>(command), prepared);
-      break;
-    default:
-      break;
+  if (const LayerKindRow* row = vexlo::KindAddedBy(command.Command)) {
+    if (newId) PrepareAdd(*row, command, *newId, prepared);  // else full: Apply refuses it
+  } else if (command.Command == LayerCommand::LoadProfile) {
+    PrepareLoadProfile(RecordOf<LoadProfileArgs>(command), prepared);
   }
   return prepared;
+}
+
+void Scene::PrepareAdd(const LayerKindRow& row, const ModifyLayerInfo& command, int32_t newId,
+                       PreparedCommand& prepared) const {
+  // A camera layer's data is the shared camera block, not the copy in the command: its kind
+  // has no check, and its maker reads nothing of the record.
+  prepared.admitted =
+      Admitted(row.addName, vexlo::CheckLayerRecord(row, command.Record, sizeof command.Record));
+  if (!prepared.admitted) return;
+  RecordCopy record = CopyRecord(command.Record, row.recordSize);
+  *row.idIn(record.bytes) = newId;
+  std::shared_ptr<LayerPreparer::Ticket> ticket;
+  MakeOrSubmit(row, record.bytes, ticket, prepared.content);
+  if (ticket) {
+    const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
+    prepared.late = !TakePicture(*ticket, deadline, prepared.content);
+  }
 }
 
 std::optional<int32_t> Scene::InsertAdded(const wchar_t* what, LayerKind kind,
@@ -214,39 +222,14 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command) {
 
 std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedCommand prepared,
                                     AddState state) {
+  if (const LayerKindRow* row = vexlo::KindAddedBy(command.Command)) {
+    return InsertAdded(row->addName, row->kind, prepared, state);
+  }
+  if (const LayerKindRow* row = vexlo::KindUpdatedBy(command.Command)) {
+    ApplyUpdate(*row, command);
+    return std::nullopt;
+  }
   switch (command.Command) {
-    case LayerCommand::AddText: return InsertAdded(L"AddText", LayerKind::Text, prepared, state);
-    case LayerCommand::AddImage:
-      return InsertAdded(L"AddImage", LayerKind::Image, prepared, state);
-    case LayerCommand::AddScreen:
-      return InsertAdded(L"AddScreen", LayerKind::Screen, prepared, state);
-    case LayerCommand::AddCamera:
-      return InsertAdded(L"AddCamera", LayerKind::Camera, prepared, state);
-    case LayerCommand::UpdateScreen: {
-      const ScreenLayerInfo record = RecordOf<ScreenLayerInfo>(command);
-      if (!Admitted(L"UpdateScreen", CheckRect(record.Placement))) return std::nullopt;
-      MoveLayerTo(m_layers, record.Id, record.Placement, m_services.captureLock);
-      return std::nullopt;
-    }
-    case LayerCommand::UpdateImage: {
-      const ImageLayerInfo record = RecordOf<ImageLayerInfo>(command);
-      if (!Admitted(L"UpdateImage", CheckRect(record.Placement))) return std::nullopt;
-      MoveLayerTo(m_layers, record.Id, record.Placement, m_services.captureLock);
-      return std::nullopt;
-    }
-    case LayerCommand::UpdateText: {
-      const TextLayerInfo record = RecordOf<TextLayerInfo>(command);
-      if (!Admitted(L"UpdateText", CheckTextRecord(record))) return std::nullopt;
-      for (SceneLayer& layer : m_layers) {
-        if (layer.Id == record.Id && layer.Kind == LayerKind::Text) {
-          if (!layer.Content) break;
-          const std::lock_guard<LockRef> drawing(m_services.captureLock);
-          layer.Content->UpdateText(record);
-          break;
-        }
-      }
-      return std::nullopt;
-    }
     case LayerCommand::RemoveLayer: {
       const RemoveLayerRequest remove = DecodeRemoveLayer(RecordOf<LayerCommandArgs>(command));
       for (auto it = m_layers.begin(); it != m_layers.end(); ++it) {
@@ -289,8 +272,31 @@ std::optional<int32_t> Scene::Apply(const ModifyLayerInfo& command, PreparedComm
       for (SceneLayer& layer : m_layers) layer.Selected = 0;
       m_selectionShown = false;
       return std::nullopt;
+    default:  // the adds and updates went above
+      break;
   }
   return std::nullopt;  // any other code: nothing
+}
+
+void Scene::ApplyUpdate(const LayerKindRow& row, const ModifyLayerInfo& command) {
+  RecordCopy record = CopyRecord(command.Record, row.recordSize);
+  const int32_t id = *row.idIn(record.bytes);
+  if (!row.updateCarriesRecord) {
+    // Only the placement counts; it goes to the layer of that id whatever its kind.
+    const LayerRect& placement = *row.placementIn(record.bytes);
+    if (!Admitted(row.updateName, vexlo::CheckRect(placement))) return;
+    MoveLayerTo(m_layers, id, placement, m_services.captureLock);
+    return;
+  }
+  if (!Admitted(row.updateName, vexlo::CheckLayerRecord(row, record.bytes, row.recordSize))) return;
+  for (SceneLayer& layer : m_layers) {
+    if (layer.Id == id && layer.Kind == row.kind) {
+      if (!layer.Content) break;
+      const std::lock_guard<LockRef> drawing(m_services.captureLock);
+      layer.Content->UpdateRecord(record.bytes);
+      break;
+    }
+  }
 }
 
 namespace {
@@ -326,14 +332,9 @@ void Scene::ApplyLoadProfile(const LoadProfileArgs& args, PreparedCommand& prepa
   InsertProfile(prepared.profileLayers);
 }
 
-const char* Scene::CheckEntry(const vexlo::ProfileEntry& entry) {
-  if (const char* why = CheckLayerId(entry.Id)) return why;
-  switch (static_cast<LayerKind>(entry.Kind)) {
-    case LayerKind::Screen: return CheckScreenRecord(entry.Screen);
-    case LayerKind::Image: return CheckImageRecord(entry.Image);
-    case LayerKind::Text: return CheckTextRecord(entry.Text);
-    default: return nullptr;
-  }
+const char* Scene::CheckEntry(const LayerKindRow& row, vexlo::ProfileEntry& entry) {
+  if (const char* why = vexlo::CheckLayerId(entry.Id)) return why;
+  return vexlo::CheckLayerRecord(row, row.entryRecordIn(entry), row.recordSize);
 }
 
 std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const {
@@ -356,30 +357,18 @@ std::vector<PreparedLayer> Scene::PrepareProfile(const std::wstring& path) const
   std::vector<PendingPicture> pictures;
   const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
   for (vexlo::ProfileEntry& entry : entries) {
+    const LayerKindRow* row = vexlo::FindLayerKind(entry.Kind);
+    if (!row) continue;  // not read: a kind this build does not know
     PreparedLayer layer;
-    layer.kind = static_cast<LayerKind>(entry.Kind);
+    layer.kind = row->kind;
     layer.id = entry.Id;
     layer.visible = entry.Visible;
-    if (!Admitted(L"a profile's layer", CheckEntry(entry))) continue;
-    switch (layer.kind) {
-      case LayerKind::Screen:
-        entry.Screen.Id = entry.Id;
-        layer.content = Make(layer.kind, &entry.Screen);
-        break;
-      case LayerKind::Image:
-        entry.Image.Id = entry.Id;
-        if (auto ticket = SubmitPicture(entry.Image))
-          pictures.push_back({layers.size(), std::move(ticket)});
-        else
-          layer.content = Make(layer.kind, &entry.Image);
-        break;
-      case LayerKind::Text:
-        entry.Text.Id = entry.Id;
-        layer.content = Make(layer.kind, &entry.Text);
-        break;
-      case LayerKind::Camera: layer.content = Make(layer.kind, nullptr); break;
-      default: continue;
-    }
+    if (!Admitted(L"a profile's layer", CheckEntry(*row, entry))) continue;
+    void* record = row->entryRecordIn(entry);
+    *row->idIn(record) = entry.Id;
+    std::shared_ptr<LayerPreparer::Ticket> ticket;
+    MakeOrSubmit(*row, record, ticket, layer.content);
+    if (ticket) pictures.push_back({layers.size(), std::move(ticket)});
     layers.push_back(std::move(layer));
   }
   for (PendingPicture& picture : pictures)

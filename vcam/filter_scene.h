@@ -42,6 +42,7 @@
 
 #include "command_channel.h"
 #include "drawing_lock.h"
+#include "layer_kinds.h"
 #include "layer_preparer.h"
 #include "layer_records.h"
 #include "profile_format.h"
@@ -179,9 +180,21 @@ class Scene {
   size_t Snapshot(SceneRow* rows, size_t capacity) const;
 
  private:
+  // RECORD is of KIND's record type (the camera's maker reads none).
   std::unique_ptr<LayerContent> Make(LayerKind kind, const void* record) const;
-  // An image layer's content on the preparer (when there is one); null TICKET: made here.
-  std::shared_ptr<LayerPreparer::Ticket> SubmitPicture(const ImageLayerInfo& record) const;
+  // The content of a kind that is slow to make, put on the preparer (when there is one);
+  // null: the caller makes it.
+  std::shared_ptr<LayerPreparer::Ticket> SubmitSlowMaking(const vexlo::LayerKindRow& row,
+                                                          const void* record) const;
+  // Submits the content's making (TICKET set) or makes it here (CONTENT set).
+  void MakeOrSubmit(const vexlo::LayerKindRow& row, void* record,
+                    std::shared_ptr<LayerPreparer::Ticket>& ticket,
+                    std::unique_ptr<LayerContent>& content) const;
+  // Checks an add's record and makes its content with the id NEWID.
+  void PrepareAdd(const vexlo::LayerKindRow& row, const ModifyLayerInfo& command, int32_t newId,
+                  PreparedCommand& prepared) const;
+  // An update command of ROW's kind: a new placement, or the whole record.
+  void ApplyUpdate(const vexlo::LayerKindRow& row, const ModifyLayerInfo& command);
   // Waits for a submitted picture until DEADLINE; false when it was late.
   static bool TakePicture(LayerPreparer::Ticket& ticket, LayerPreparer::Clock::time_point deadline,
                           std::unique_ptr<LayerContent>& content);
@@ -201,7 +214,7 @@ class Scene {
   // False, with the reason in the debug output, when the scene holds kMaxSceneLayers already.
   bool HasRoom(const wchar_t* what) const;
   // The checks of a profile's layer, by its kind; null when it may enter the scene.
-  static const char* CheckEntry(const vexlo::ProfileEntry& entry);
+  static const char* CheckEntry(const vexlo::LayerKindRow& row, vexlo::ProfileEntry& entry);
 
   // Sets m_count after the list changed size.
   void CountLayers() { m_count.store(m_layers.size(), std::memory_order_release); }

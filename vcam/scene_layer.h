@@ -56,10 +56,21 @@ class LayerContent {
  public:
   virtual ~LayerContent() = default;
   virtual void Draw(const LayerDrawContext& context, bool selected) = 0;
-  // UpdateScreen and UpdateImage: the new placement (fractions of W and H).
+  // An update command that carries only a placement (UpdateScreen, UpdateImage): the new
+  // placement (fractions of W and H).
   virtual void SetPlacement(const LayerRect&) {}
-  // UpdateText: the whole record.
-  virtual void UpdateText(const TextLayerInfo&) {}
+  // An update command that carries the kind's whole record (its row's updateCarriesRecord,
+  // layer_kinds.h): RECORD is of the layer's own kind, checked. Kinds take it through
+  // RecordUpdatedContent.
+  virtual void UpdateRecord(const void* record) { (void)record; }
+};
+
+// The content of a kind whose update command carries its whole RECORD (a text layer).
+template <class Record>
+class RecordUpdatedContent : public LayerContent {
+ public:
+  virtual void Update(const Record& record) = 0;
+  void UpdateRecord(const void* record) final { Update(*static_cast<const Record*>(record)); }
 };
 
 struct SceneLayer {
@@ -82,10 +93,10 @@ using DrawList = std::vector<LayerToDraw>;
 // Draws the list's layers in its order (bottom to top), each under its own drawing lock.
 void DrawLayerList(const DrawList& list, const LayerDrawContext& context);
 
-// The kinds' constructors. Each returns the content for a new layer of its kind.
+// The kinds' constructors. Each returns the content for a new layer of its kind (the text
+// layer's, MakeTextLayer, is in overlay_text.h: it takes the composer's strip renderer).
 std::unique_ptr<LayerContent> MakeScreenLayer(const ScreenLayerInfo& record);
 std::unique_ptr<LayerContent> MakeCameraLayer();
-std::unique_ptr<LayerContent> MakeTextLayer(const TextLayerInfo& record);
 std::unique_ptr<LayerContent> MakeImageLayer(const ImageLayerInfo& record);
 
 // Direct3D probes of the capture sources, run once by the composer's start-up with the

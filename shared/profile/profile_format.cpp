@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "layer_kinds.h"
+
 namespace vexlo {
 
 namespace {
@@ -32,6 +34,16 @@ bool ReadI32(ProfileFileReader& reader, int32_t& value) {
   if (!ReadU32(reader, raw)) return false;
   value = static_cast<int32_t>(raw);
   return true;
+}
+
+// The camera's name (cut at kMaxCameraNameChars), then the live camera block.
+void AppendCameraPayload(std::vector<uint8_t>& bytes, const std::wstring& cameraName,
+                         const CameraLayerInfo& cameraBlock) {
+  const uint32_t chars = static_cast<uint32_t>(
+      cameraName.size() < kMaxCameraNameChars ? cameraName.size() : kMaxCameraNameChars);
+  AppendU32(bytes, chars);
+  Append(bytes, cameraName.data(), chars * sizeof(wchar_t));
+  Append(bytes, &cameraBlock, sizeof(cameraBlock));
 }
 
 bool ReadCameraPayload(ProfileFileReader& reader, ProfileEntry& entry) {
@@ -82,17 +94,10 @@ bool ReadProfileEntry(ProfileFileReader& reader, ProfileEntry& entry) {
       !ReadI32(reader, entry.Visible)) {
     return false;
   }
-  switch (static_cast<LayerKind>(entry.Kind)) {
-    case LayerKind::Screen:
-      return reader.Read(&entry.Screen, sizeof(entry.Screen));
-    case LayerKind::Image:
-      return reader.Read(&entry.Image, sizeof(entry.Image));
-    case LayerKind::Text:
-      return reader.Read(&entry.Text, sizeof(entry.Text));
-    case LayerKind::Camera:
-      return ReadCameraPayload(reader, entry);
-  }
-  return true;  // another kind carries no payload
+  const LayerKindRow* row = FindLayerKind(entry.Kind);
+  if (!row) return true;  // another kind carries no payload
+  if (row->usesCameraBlock) return ReadCameraPayload(reader, entry);
+  return reader.Read(row->entryRecordIn(entry), row->recordSize);
 }
 
 std::vector<uint8_t> SerializeProfile(const SceneList& layers, const std::wstring& cameraName,
@@ -104,24 +109,12 @@ std::vector<uint8_t> SerializeProfile(const SceneList& layers, const std::wstrin
     AppendU32(bytes, static_cast<uint32_t>(layer.Id));
     AppendU32(bytes, static_cast<uint32_t>(layer.Kind));
     AppendU32(bytes, static_cast<uint32_t>(layer.Visible));
-    switch (static_cast<LayerKind>(layer.Kind)) {
-      case LayerKind::Screen:
-        Append(bytes, &layer.Screen, sizeof(layer.Screen));
-        break;
-      case LayerKind::Image:
-        Append(bytes, &layer.Image, sizeof(layer.Image));
-        break;
-      case LayerKind::Text:
-        Append(bytes, &layer.Text, sizeof(layer.Text));
-        break;
-      case LayerKind::Camera: {
-        const uint32_t chars = static_cast<uint32_t>(
-            cameraName.size() < kMaxCameraNameChars ? cameraName.size() : kMaxCameraNameChars);
-        AppendU32(bytes, chars);
-        Append(bytes, cameraName.data(), chars * sizeof(wchar_t));
-        Append(bytes, &cameraBlock, sizeof(cameraBlock));
-        break;
-      }
+    const LayerKindRow* row = FindLayerKind(layer.Kind);
+    if (!row) continue;  // another kind carries no payload
+    if (row->usesCameraBlock) {
+      AppendCameraPayload(bytes, cameraName, cameraBlock);
+    } else {
+      Append(bytes, RecordIn(*row, layer), row->recordSize);
     }
   }
   return bytes;

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "layer_kinds.h"
 #include "scoped_handle.h"
 
 namespace vexlo {
@@ -75,7 +76,8 @@ bool ReadProfileIntoScene(const std::wstring& path, ProfileAccess access, Studio
     if (!file) return false;
     SceneList fileOrder;
     const bool complete = ReadEntries(file.Get(), [&](const ProfileEntry& entry) {
-      if (entry.Kind == static_cast<int32_t>(LayerKind::Camera)) {
+      const LayerKindRow* row = FindLayerKind(entry.Kind);
+      if (row && row->usesCameraBlock) {
         scene.CameraName = entry.CameraName;
         cameraBlock = entry.Camera;
       }
@@ -99,19 +101,12 @@ bool ReadProfileForFilter(const std::wstring& path, std::vector<ProfileEntry>& e
     if (!file) return false;
     return ReadEntries(file.Get(), [&](ProfileEntry& entry) {
       if (entries.size() >= maxEntries) return false;
-      switch (static_cast<LayerKind>(entry.Kind)) {
-        case LayerKind::Screen:
-          PrepareLoadedScreenRecord(entry.Screen);
-          break;
-        case LayerKind::Camera:
-          entry.CameraName.clear();
-          cameraBlock = entry.Camera;
-          break;
-        case LayerKind::Image:
-        case LayerKind::Text:
-          break;
-        default:
-          return true;
+      const LayerKindRow* row = FindLayerKind(entry.Kind);
+      if (!row) return true;  // a kind this build does not know is skipped
+      if (row->prepareLoaded) row->prepareLoaded(row->entryRecordIn(entry));
+      if (row->usesCameraBlock) {
+        entry.CameraName.clear();
+        cameraBlock = entry.Camera;
       }
       entries.push_back(entry);
       return entries.size() < maxEntries;

@@ -2,20 +2,26 @@
 
 #include <algorithm>
 
+#include "layer_kinds.h"
+
 namespace vexlo {
 
 std::wstring LayerLabel(const LayerRecord& layer) {
-  switch (static_cast<LayerKind>(layer.Kind)) {
-    case LayerKind::Screen:
-      return L"Screen";
-    case LayerKind::Image:
-      return L"Image";
-    case LayerKind::Text:
-      return layer.Text.Marquee ? L"Marquee" : L"Text";
-    case LayerKind::Camera:
-      return L"Camera";
-  }
-  return std::wstring();
+  const LayerKindRow* row = FindLayerKind(layer.Kind);
+  if (!row) return std::wstring();
+  return row->label(RecordIn(*row, layer));
+}
+
+LayerRect* LayerPlacement(LayerRecord& layer, CameraLayerInfo* cameraBlock) {
+  const LayerKindRow* row = FindLayerKind(layer.Kind);
+  if (!row) return nullptr;
+  if (row->usesCameraBlock && cameraBlock) return &cameraBlock->Placement;
+  return row->placementIn(row->recordIn(layer));
+}
+
+const LayerRect* LayerPlacement(const LayerRecord& layer, const CameraLayerInfo* cameraBlock) {
+  // The lookup only forms an address; nothing is written through it.
+  return LayerPlacement(const_cast<LayerRecord&>(layer), const_cast<CameraLayerInfo*>(cameraBlock));
 }
 
 int32_t LabelLength(const LayerRecord& layer) {

@@ -43,6 +43,12 @@ inline bool IsKind(const LayerRecord& layer, LayerKind kind) {
 // "Screen", "Image", "Text", "Marquee" or "Camera"; empty for a kind we do not know.
 std::wstring LayerLabel(const LayerRecord& layer);
 
+// Where LAYER's placement is kept: in its record, or for a camera layer in the shared
+// CAMERABLOCK, which the camera reads every frame (in the layer's own copy when there is no
+// block); null for a kind this build does not know.
+LayerRect* LayerPlacement(LayerRecord& layer, CameraLayerInfo* cameraBlock);
+const LayerRect* LayerPlacement(const LayerRecord& layer, const CameraLayerInfo* cameraBlock);
+
 // Characters of the label, counting its terminating zero.
 int32_t LabelLength(const LayerRecord& layer);
 

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <iterator>
 
+#include "layer_kinds.h"
+
 namespace vexlo {
 
 namespace {
@@ -18,36 +20,27 @@ bool TextsDiffer(const wchar_t (&a)[N], const wchar_t (&b)[N]) {
   return std::wcsncmp(a, b, N) != 0;
 }
 
-bool ScreensDiffer(const ScreenLayerInfo& a, const ScreenLayerInfo& b) {
-  return RectsDiffer(a.Source, b.Source) || RectsDiffer(a.Placement, b.Placement);
-}
-
-bool ImagesDiffer(const ImageLayerInfo& a, const ImageLayerInfo& b) {
-  return TextsDiffer(a.Path, b.Path) || RectsDiffer(a.Placement, b.Placement);
-}
-
-bool TextLayersDiffer(const TextLayerInfo& a, const TextLayerInfo& b) {
-  return TextsDiffer(a.Text, b.Text) || RectsDiffer(a.Placement, b.Placement) ||
-         a.Marquee != b.Marquee || a.Fast != b.Fast || a.Slow != b.Slow;
-}
-
 }  // namespace
 
 bool RealsDiffer(float a, float b) { return !(a == b); }
 
+bool ScreenRecordsDiffer(const ScreenLayerInfo& a, const ScreenLayerInfo& b) {
+  return RectsDiffer(a.Source, b.Source) || RectsDiffer(a.Placement, b.Placement);
+}
+
+bool ImageRecordsDiffer(const ImageLayerInfo& a, const ImageLayerInfo& b) {
+  return TextsDiffer(a.Path, b.Path) || RectsDiffer(a.Placement, b.Placement);
+}
+
+bool TextRecordsDiffer(const TextLayerInfo& a, const TextLayerInfo& b) {
+  return TextsDiffer(a.Text, b.Text) || RectsDiffer(a.Placement, b.Placement) ||
+         a.Marquee != b.Marquee || a.Fast != b.Fast || a.Slow != b.Slow;
+}
+
 bool LayersDiffer(const LayerRecord& now, const LayerRecord& saved) {
   if (now.Kind != saved.Kind || now.Visible != saved.Visible) return true;
-  switch (static_cast<LayerKind>(now.Kind)) {
-    case LayerKind::Screen:
-      return ScreensDiffer(now.Screen, saved.Screen);
-    case LayerKind::Image:
-      return ImagesDiffer(now.Image, saved.Image);
-    case LayerKind::Text:
-      return TextLayersDiffer(now.Text, saved.Text);
-    case LayerKind::Camera:
-      break;
-  }
-  return false;
+  const LayerKindRow* row = FindLayerKind(now.Kind);
+  return row && row->differ && row->differ(RecordIn(*row, now), RecordIn(*row, saved));
 }
 
 bool HasUnsavedChanges(const SceneList& layers, const SceneList& snapshot) {

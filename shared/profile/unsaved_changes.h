@@ -10,6 +10,11 @@ namespace vexlo {
 // Reals compare exactly; a NaN on either side counts as a difference.
 bool RealsDiffer(float a, float b);
 
+// What each kind's record holds that the user would lose.
+bool ScreenRecordsDiffer(const ScreenLayerInfo& a, const ScreenLayerInfo& b);  // region, placement
+bool ImageRecordsDiffer(const ImageLayerInfo& a, const ImageLayerInfo& b);     // path, placement
+bool TextRecordsDiffer(const TextLayerInfo& a, const TextLayerInfo& b);  // text, placement, speed
+
 bool LayersDiffer(const LayerRecord& now, const LayerRecord& saved);
 
 bool HasUnsavedChanges(const SceneList& layers, const SceneList& snapshot);

@@ -2,52 +2,34 @@
 
 #include <algorithm>
 
+#include "layer_kinds.h"
+
 namespace vexlo::preview {
-
-namespace {
-
-template <class Record>
-OutgoingCommand PlacementCommand(LayerCommand code, Record& record, int32_t id,
-                                 const LayerRect& placement) {
-  record.Id = id;
-  record.Placement = placement;
-  OutgoingCommand command = OutgoingCommand::Make(code, record);
-  command.IsPlacement = true;
-  command.PlacementOf = id;
-  return command;
-}
-
-}  // namespace
 
 PlacementUpdate BuildPlacementUpdate(SceneList* scene, const PreviewRect& rect,
                                      CameraLayerInfo* cameraBlock, PreviewSize size) {
   const LayerRect placement = PlacementOf(rect, size);
-  if (IsKind(rect, LayerKind::Camera)) {
+  const LayerKindRow* row = FindLayerKind(rect.Kind);
+  if (!row) return {PlacementResult::UnknownKind, std::nullopt};
+  if (row->usesCameraBlock) {
     if (!cameraBlock) return {PlacementResult::NoCameraBlock, std::nullopt};
     cameraBlock->Placement = placement;
     return {PlacementResult::CameraWritten, std::nullopt};
   }
-  if (!IsKind(rect, LayerKind::Screen) && !IsKind(rect, LayerKind::Image) &&
-      !IsKind(rect, LayerKind::Text)) {
-    return {PlacementResult::UnknownKind, std::nullopt};
-  }
+  if (!row->hasUpdateCommand) return {PlacementResult::UnknownKind, std::nullopt};
   if (!scene) return {PlacementResult::NoRecord, std::nullopt};
   auto layer = std::find_if(scene->begin(), scene->end(),
                             [&](const LayerRecord& record) {
                               return record.Id == rect.Id && record.Kind == rect.Kind;
                             });
   if (layer == scene->end()) return {PlacementResult::NoRecord, std::nullopt};
-  switch (static_cast<LayerKind>(rect.Kind)) {
-    case LayerKind::Screen:
-      return {PlacementResult::Command,
-              PlacementCommand(LayerCommand::UpdateScreen, layer->Screen, rect.Id, placement)};
-    case LayerKind::Image:
-      return {PlacementResult::Command,
-              PlacementCommand(LayerCommand::UpdateImage, layer->Image, rect.Id, placement)};
-    default:
-      return {PlacementResult::Command,
-              PlacementCommand(LayerCommand::UpdateText, layer->Text, rect.Id, placement)};
-  }
+  void* record = row->recordIn(*layer);
+  *row->idIn(record) = rect.Id;
+  *LayerPlacement(*layer, nullptr) = placement;
+  OutgoingCommand command = OutgoingCommand::FromBytes(row->updateCommand, record, row->recordSize);
+  command.IsPlacement = true;
+  command.PlacementOf = rect.Id;
+  return {PlacementResult::Command, command};
 }
 
 SendStatus PreviewCommandOutbox::Post(const OutgoingCommand& command) {

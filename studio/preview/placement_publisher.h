@@ -37,10 +37,14 @@ struct OutgoingCommand {
   template <class T>
   static OutgoingCommand Make(LayerCommand code, const T& record) {
     static_assert(sizeof(T) <= sizeof(ModifyLayerInfo::Record));
+    return FromBytes(code, &record, sizeof(T));
+  }
+  // SIZE is at most the record area's size.
+  static OutgoingCommand FromBytes(LayerCommand code, const void* record, size_t size) {
     OutgoingCommand command;
     command.Code = code;
-    command.Size = sizeof(T);
-    std::memcpy(command.Record.data(), &record, sizeof(T));
+    command.Size = size < sizeof(ModifyLayerInfo::Record) ? size : sizeof(ModifyLayerInfo::Record);
+    std::memcpy(command.Record.data(), record, command.Size);
     return command;
   }
 };
@@ -59,8 +63,9 @@ struct PlacementUpdate {
 };
 
 // The placement step for RECT: writes its id and fractions into the first record of SCENE
-// with its id and kind (Screen, Image, Text) and builds the update command from that whole record, or
-// writes the fractions into CAMERABLOCK (Camera). A missing record sends nothing: an update
+// with its id and kind and builds the kind's update command from that whole record, or, for
+// a kind whose placement lives in the shared camera block, writes the fractions into
+// CAMERABLOCK. A missing record sends nothing: an update
 // made up from an empty record would reach the filter as a layer with no text, face or path.
 PlacementUpdate BuildPlacementUpdate(SceneList* scene, const PreviewRect& rect,
                                      CameraLayerInfo* cameraBlock, PreviewSize size = {});

@@ -219,22 +219,9 @@ void CPreviewDlg::RebuildFromScene(const vexlo::SceneList& layers,
   RemoveAllPreviewRects();
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     const vexlo::LayerRecord& layer = *it;
-    switch (static_cast<LayerKind>(layer.Kind)) {
-      case LayerKind::Screen:
-        AddPreviewRect(layer.Screen.Placement, layer.Id, LayerKind::Screen, layer.Visible);
-        break;
-      case LayerKind::Image:
-        AddPreviewRect(layer.Image.Placement, layer.Id, LayerKind::Image, layer.Visible);
-        break;
-      case LayerKind::Text:
-        AddPreviewRect(layer.Text.Placement, layer.Id, LayerKind::Text, layer.Visible);
-        break;
-      case LayerKind::Camera:
-        AddPreviewRect(cameraBlock ? cameraBlock->Placement : layer.Camera.Placement, layer.Id,
-                       LayerKind::Camera, layer.Visible);
-        break;
-      default:
-        break;  // a kind this build does not know has no placement
+    // A kind this build does not know has no placement.
+    if (const LayerRect* placement = vexlo::LayerPlacement(layer, cameraBlock)) {
+      AddPreviewRect(*placement, layer.Id, static_cast<LayerKind>(layer.Kind), layer.Visible);
     }
   }
 }

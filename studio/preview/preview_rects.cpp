@@ -3,12 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layer_kinds.h"
 #include "layer_stacking.h"
 
 namespace vexlo::preview {
 
 namespace {
 constexpr double kPixelLimit = 16777216.0;  // 2^24: far beyond any screen, exact in a float
+
+// A kind this build does not know keeps its aspect, as most kinds do.
+bool KeepsAspect(const PreviewRect& rect) {
+  const LayerKindRow* row = FindLayerKind(rect.Kind);
+  return !row || row->keepsAspect;
+}
 }  // namespace
 
 int32_t TruncateToPixel(double value) {
@@ -137,7 +144,7 @@ bool FollowPointer(PreviewRect& r, POINT pointer, POINT& lastPointer) {
   const int y = top ? std::min(py, r.Bottom - 1) : std::max(py, r.Top + 1);
   (left ? r.Left : r.Right) = x;
   (top ? r.Top : r.Bottom) = y;
-  if (!IsKind(r, LayerKind::Text) && r.Aspect > 0.0) {
+  if (KeepsAspect(r) && r.Aspect > 0.0) {
     const int d = x > r.Left ? x - r.Left : r.Right - x;
     const int32_t e = std::max(1, TruncateToPixel(static_cast<double>(d) * r.Aspect));
     if (top) {

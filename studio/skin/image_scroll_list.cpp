@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "layer_kinds.h"
 #include "layer_stacking.h"
 #include "skin_defs.h"
 
@@ -85,18 +86,13 @@ void CImageScrollList::AttachScene(vexlo::SceneList* scene) {
   RequestRedraw();
 }
 
-int CImageScrollList::AddLayerRow(const wchar_t* name, int nameLength, LayerKind kind, const ScreenLayerInfo* screen,
-                                  const ImageLayerInfo* image, const TextLayerInfo* text,
-                                  const CameraLayerInfo* camera) {
+int CImageScrollList::AddLayerRow(const wchar_t* name, int nameLength, const vexlo::LayerRecord& layer) {
   vexlo::LayerRecord row;
-  row.Kind = static_cast<int32_t>(kind);
+  row.Kind = layer.Kind;
   row.Label = NameOf(name, nameLength);
   row.Visible = 1;
-  switch (kind) {
-    case LayerKind::Screen: if (screen) row.Screen = *screen; break;
-    case LayerKind::Image: if (image) row.Image = *image; break;
-    case LayerKind::Text: if (text) row.Text = *text; break;
-    case LayerKind::Camera: if (camera) row.Camera = *camera; break;
+  if (const vexlo::LayerKindRow* kind = vexlo::FindLayerKind(layer.Kind)) {
+    std::memcpy(kind->recordIn(row), vexlo::RecordIn(*kind, layer), kind->recordSize);
   }
   vexlo::AddLayerOnTop(*m_pScene, std::move(row));
   RebuildContent();

@@ -40,11 +40,9 @@ class CImageScrollList : public CImageControl {
   void AttachScene(vexlo::SceneList* scene);
   const vexlo::SceneList& Rows() const { return *m_pScene; }
 
-  // Puts a row on top with id = top id + 1 (0 in an empty list) and a copy of the record of
-  // its kind (the other records stay zero; null records are taken as zero). Answers the
-  // number of rows.
-  int AddLayerRow(const wchar_t* name, int nameLength, LayerKind kind, const ScreenLayerInfo* screen,
-                  const ImageLayerInfo* image, const TextLayerInfo* text, const CameraLayerInfo* camera);
+  // Puts a row on top with id = top id + 1 (0 in an empty list), LAYER's kind and a copy of
+  // LAYER's record of that kind (the other records stay zero). Answers the number of rows.
+  int AddLayerRow(const wchar_t* name, int nameLength, const vexlo::LayerRecord& layer);
   // Removes the first row with that id and kind; an emptied list takes the cleared state.
   void RemoveLayerRow(int id, LayerKind kind);
   // Every row with that id gets the new name; answers the number of rows.

@@ -7,6 +7,7 @@
 #include "app.h"
 #include "castdeck_dlg.h"
 #include "dialog_entries.h"
+#include "layer_kinds.h"
 #include "layer_list_messages.h"
 #include "layer_stacking.h"
 #include "select_screen_region.h"
@@ -185,24 +186,10 @@ LRESULT CCastdeckDlg::OnLayerVisibility(WPARAM id, LPARAM visible) {
 void CCastdeckDlg::RebuildFromScene() {
   for (auto it = m_scene.Layers.rbegin(); it != m_scene.Layers.rend(); ++it) {
     vexlo::LayerRecord& layer = *it;
-    LayerRect placement{};
-    switch (static_cast<LayerKind>(layer.Kind)) {
-      case LayerKind::Screen:
-        placement = layer.Screen.Placement;
-        break;
-      case LayerKind::Image:
-        placement = layer.Image.Placement;
-        break;
-      case LayerKind::Text:
-        placement = layer.Text.Placement;
-        break;
-      case LayerKind::Camera:
-        theApp.m_cameraGraph.Start(m_scene.CameraName);
-        placement = CameraBlock()->Placement;
-        break;
-      default:
-        continue;  // a kind this build does not know stays in the scene, out of the views
-    }
+    const vexlo::LayerKindRow* row = vexlo::FindLayerKind(layer.Kind);
+    if (!row) continue;  // a kind this build does not know stays in the scene, out of the views
+    if (row->usesCameraBlock) theApp.m_cameraGraph.Start(m_scene.CameraName);
+    const LayerRect placement = *vexlo::LayerPlacement(layer, CameraBlock());
     m_preview->AddRect(placement, layer.Id, layer.Kind, layer.Visible);
     layer.Label = vexlo::LayerLabel(layer);
     m_rows->RenameRow(layer.Label, layer.Id);

@@ -24,8 +24,7 @@ class ScrollListRows final : public CLayerRows {
   CImageControl* Control() override { return &list_; }
   void AddRow(const LayerRecord& layer) override {
     const std::wstring label = LayerLabel(layer);
-    list_.AddLayerRow(label.c_str(), static_cast<int>(label.size() + 1), static_cast<LayerKind>(layer.Kind),
-                      &layer.Screen, &layer.Image, &layer.Text, &layer.Camera);
+    list_.AddLayerRow(label.c_str(), static_cast<int>(label.size() + 1), layer);
     // The row keeps the id the filters gave the layer, whatever the list would count.
     if (!scene_.empty()) {
       LayerRecord& row = scene_.front();

@@ -4,6 +4,7 @@
 
 #include "gallery_ids.h"
 #include "gallery_log.h"
+#include "layer_kinds.h"
 #include "skin_defs.h"
 #include "skin_ids.h"
 
@@ -104,14 +105,11 @@ BOOL CControlsDlg::OnInitDialog() {
       m_hWnd, 132.0f, 614.0f, 218.0f, 84.0f);
   list->AttachScene(&m_rows);
   m_pList = static_cast<CImageScrollList*>(AddWindowlessControl(std::move(list)));
-  const struct {
-    const wchar_t* name;
-    LayerKind kind;
-  } layers[] = {{L"Screen", LayerKind::Screen}, {L"Image", LayerKind::Image}, {L"Text", LayerKind::Text},
-                {L"Camera", LayerKind::Camera}};
-  for (const auto& layer : layers) {
-    m_pList->AddLayerRow(layer.name, static_cast<int>(std::wcslen(layer.name)) + 1, layer.kind, nullptr, nullptr,
-                         nullptr, nullptr);
+  for (const vexlo::LayerKindRow& kind : vexlo::LayerKinds()) {
+    vexlo::LayerRecord layer;
+    layer.Kind = static_cast<int32_t>(kind.kind);
+    const std::wstring label = vexlo::LayerLabel(layer);
+    m_pList->AddLayerRow(label.c_str(), static_cast<int>(label.size()) + 1, layer);
   }
   AddWindowlessControl(std::make_unique<CImageButton>(
       L"", 0, LoadSkinImage(IDB_REMOVE_NORMAL), LoadSkinImage(IDB_REMOVE_HOVER), LoadSkinImage(IDB_REMOVE_PRESSED),

@@ -38,7 +38,7 @@ void CameraLayer::Draw(const LayerDrawContext& context, bool selected) {
   // Any process may write the block at any time: one copy of the placement is checked
   // and used, and a placement that fails the check draws nothing this frame.
   const LayerRect placement = camera->Placement;
-  if (CheckRect(placement)) return;
+  if (vexlo::CheckRect(placement)) return;
   DrawPicture(context, *camera, placement);
   DrawSelectionFrame(context, selected,
                      SelectionFrameRect(placement, kCameraFrameReferenceWidth,

@@ -49,7 +49,7 @@ void CTextLayer::TakeFlagsAndPlacement(const TextLayerInfo& record) {
   m_placement = record.Placement;
 }
 
-void CTextLayer::UpdateText(const TextLayerInfo& record) {
+void CTextLayer::Update(const TextLayerInfo& record) {
   TakeFlagsAndPlacement(record);
   m_scroll = m_placement.Left;
   m_colour = record.Color;
@@ -187,10 +187,6 @@ void CTextLayer::Draw(const LayerDrawContext& context, bool selected) {
   }
   DrawSelectionFrame(context, selected,
                      SelectionFrameRect(m_placement, context.width, context.height));
-}
-
-std::unique_ptr<LayerContent> MakeTextLayer(const TextLayerInfo& record) {
-  return std::make_unique<CTextLayer>(record);
 }
 
 std::unique_ptr<LayerContent> MakeTextLayer(const TextLayerInfo& record,

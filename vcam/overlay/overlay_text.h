@@ -22,7 +22,7 @@
 
 namespace vcam {
 
-class CTextLayer : public LayerContent {
+class CTextLayer : public RecordUpdatedContent<TextLayerInfo> {
  public:
   // RENDERER (may be null) must outlive the layer.
   explicit CTextLayer(const TextLayerInfo& record, TextStripRenderer* renderer = nullptr);
@@ -31,7 +31,7 @@ class CTextLayer : public LayerContent {
   CTextLayer& operator=(const CTextLayer&) = delete;
 
   void Draw(const LayerDrawContext& context, bool selected) override;
-  void UpdateText(const TextLayerInfo& record) override;
+  void Update(const TextLayerInfo& record) override;
 
   // State a test can look at.
   float TextWidth() const { return m_strip ? m_strip->textWidth : 0.0f; }

@@ -268,7 +268,7 @@ void ExpectOnlyCheckedLayers(const vcamhost::SceneDump& dump) {
   for (int32_t i = 0; i < dump.Result && i < vcamhost::kMaxDumpedLayers; ++i) {
     const vcamhost::SceneDumpRow& row = dump.Rows[i];
     EXPECT_TRUE(row.Kind >= 0 && row.Kind <= 3) << "kind " << row.Kind;
-    EXPECT_TRUE(row.Id >= 0 && row.Id <= vcam::kMaxLayerId) << "id " << row.Id;
+    EXPECT_TRUE(row.Id >= 0 && row.Id <= vexlo::kMaxLayerId) << "id " << row.Id;
   }
 }
 

@@ -31,7 +31,7 @@ struct Journal {
   std::function<void(const std::string&)> onDestroy;
 };
 
-class StandInLayer : public vcam::LayerContent {
+class StandInLayer : public vcam::RecordUpdatedContent<TextLayerInfo> {
  public:
   StandInLayer(std::string name, Journal& journal) : m_name(std::move(name)), m_journal(journal) {
     m_journal.made.push_back(m_name);
@@ -47,7 +47,7 @@ class StandInLayer : public vcam::LayerContent {
   void SetPlacement(const LayerRect& placement) override {
     m_journal.placements.emplace_back(m_name, placement);
   }
-  void UpdateText(const TextLayerInfo& record) override {
+  void Update(const TextLayerInfo& record) override {
     m_journal.textUpdates.emplace_back(m_name, std::wstring(record.Text));
   }
   const std::string& Name() const { return m_name; }

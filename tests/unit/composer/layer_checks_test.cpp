@@ -11,11 +11,11 @@
 
 #include "layer_checks.h"
 
-using vcam::CheckImageRecord;
-using vcam::CheckLayerId;
-using vcam::CheckRect;
-using vcam::CheckScreenRecord;
-using vcam::CheckTextRecord;
+using vexlo::CheckImageRecord;
+using vexlo::CheckLayerId;
+using vexlo::CheckRect;
+using vexlo::CheckScreenRecord;
+using vexlo::CheckTextRecord;
 
 namespace {
 
@@ -97,9 +97,9 @@ TEST(LayerChecks, TextRecordsNeedAFontSizeInRangeAndAFaceNameEndedWithinItsField
     int32_t size;
     bool passes;
   };
-  for (const SizeCase c : {SizeCase{1, true}, SizeCase{70, true}, SizeCase{vcam::kMaxFontSize, true},
+  for (const SizeCase c : {SizeCase{1, true}, SizeCase{70, true}, SizeCase{vexlo::kMaxFontSize, true},
                            SizeCase{0, false}, SizeCase{-30, false},
-                           SizeCase{vcam::kMaxFontSize + 1, false},
+                           SizeCase{vexlo::kMaxFontSize + 1, false},
                            SizeCase{std::numeric_limits<int32_t>::max(), false},
                            SizeCase{std::numeric_limits<int32_t>::min(), false}}) {
     TextLayerInfo record = good;
@@ -127,9 +127,9 @@ TEST(LayerChecks, TextRecordsNeedAFontSizeInRangeAndAFaceNameEndedWithinItsField
 TEST(LayerChecks, ProfileIdsFromZeroToTheLargestId) {
   EXPECT_EQ(CheckLayerId(0), nullptr);
   EXPECT_EQ(CheckLayerId(63), nullptr);
-  EXPECT_EQ(CheckLayerId(vcam::kMaxLayerId), nullptr);
+  EXPECT_EQ(CheckLayerId(vexlo::kMaxLayerId), nullptr);
   EXPECT_NE(CheckLayerId(-1), nullptr);
-  EXPECT_NE(CheckLayerId(vcam::kMaxLayerId + 1), nullptr);
+  EXPECT_NE(CheckLayerId(vexlo::kMaxLayerId + 1), nullptr);
   EXPECT_NE(CheckLayerId(std::numeric_limits<int32_t>::max()), nullptr);
   EXPECT_NE(CheckLayerId(std::numeric_limits<int32_t>::min()), nullptr);
 }

@@ -84,7 +84,7 @@ TEST(TextLayer, PlainTextIsCopiedAtItsMeasuredSizeWithKeyPixelsTransparent) {
     SCOPED_TRACE(testing::Message() << "colour " << c.colour << " updated " << c.updated);
     const TextLayerInfo record = TextRecord(L"Vexlo Live 42", c.colour, 0, kPlainPlace);
     CTextLayer layer(record);
-    if (c.updated) layer.UpdateText(record);
+    if (c.updated) layer.Update(record);
     canvas.Fill(kBlue);
     layer.Draw(canvas.Context(), false);
 
@@ -301,7 +301,7 @@ TEST(TextLayer, UpdateRemakesTheStripOnlyWhenTextFaceSizeOrColourChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CTextLayer layer(base);
-    layer.UpdateText(base);  // fills the caches
+    layer.Update(base);  // fills the caches
     canvas.Fill(kBlue);
     layer.Draw(canvas.Context(), false);
     layer.Draw(canvas.Context(), false);
@@ -312,7 +312,7 @@ TEST(TextLayer, UpdateRemakesTheStripOnlyWhenTextFaceSizeOrColourChange) {
 
     TextLayerInfo changed = base;
     c.change(changed);
-    layer.UpdateText(changed);
+    layer.Update(changed);
     EXPECT_EQ(layer.ScrollPosition(), changed.Placement.Left);
     EXPECT_EQ(layer.StripBits() == nullptr, c.remade);
     canvas.Fill(kBlue);
@@ -390,7 +390,7 @@ TEST(TextLayerWithRenderer, AChangedTextKeepsThePreviousStripUntilTheNewOneIsRea
 
   wcsncpy(record.Text, L"Vexlo Live Streaming", 127);
   record.Length = static_cast<int32_t>(wcslen(record.Text));
-  layer.UpdateText(record);
+  layer.Update(record);
   const ULONGLONG deadline = GetTickCount64() + 20000;
   while (layer.TextWidth() == shortWidth && GetTickCount64() < deadline) {
     canvas.Fill(kBlue);

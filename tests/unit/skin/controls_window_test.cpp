@@ -66,10 +66,10 @@ std::unique_ptr<CImageScrollList> MakeList(HWND owner) {
 void AddRows(CImageScrollList& list, int count) {
   for (int i = 0; i < count; ++i) {
     const std::wstring name = L"Layer " + std::to_wstring(i);
-    TextLayerInfo text{};
-    text.Id = 40 + i;
-    list.AddLayerRow(name.c_str(), static_cast<int>(name.size()) + 1, LayerKind::Text, nullptr, nullptr, &text,
-                     nullptr);
+    vexlo::LayerRecord text;
+    text.Kind = static_cast<int32_t>(LayerKind::Text);
+    text.Text.Id = 40 + i;
+    list.AddLayerRow(name.c_str(), static_cast<int>(name.size()) + 1, text);
   }
 }
 
@@ -242,7 +242,9 @@ TEST(LayerList, TenRowsScrollByArrowAndThumbAndRemovingTheLastRowClearsTheList) 
   Click(*list, kRowX, RowY(0));
   EXPECT_EQ(owner.Of(UM_LAYER_SELECTED).size(), 1u);  // still sent; nothing selected, no drag
   EXPECT_FALSE(list->IsRowDragPending());
-  EXPECT_EQ(list->AddLayerRow(L"Again", 6, LayerKind::Screen, nullptr, nullptr, nullptr, nullptr), 1);
+  vexlo::LayerRecord screen;
+  screen.Kind = static_cast<int32_t>(LayerKind::Screen);
+  EXPECT_EQ(list->AddLayerRow(L"Again", 6, screen), 1);
   EXPECT_EQ(list->Rows().front().Id, 0);
   EXPECT_TRUE(list->HasContentBitmap());
 }

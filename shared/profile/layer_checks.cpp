@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace vcam {
+namespace vexlo {
 
 namespace {
 
@@ -50,4 +50,4 @@ const char* CheckLayerId(int32_t id) {
   return nullptr;
 }
 
-}  // namespace vcam
+}  // namespace vexlo

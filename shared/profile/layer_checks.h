@@ -1,5 +1,5 @@
 #pragma once
-// The checks a layer's record passes before it enters the scene, from a command or from a
+// The checks a layer's record passes before it enters a camera's scene, from a command or from a
 // profile file: both are written by other programs, and nothing past these checks (the
 // kinds' making and drawing code) sees a record that fails them. One check per kind; each
 // says why a record is refused, for the debug output.
@@ -11,7 +11,7 @@
 
 #include "layer_records.h"
 
-namespace vcam {
+namespace vexlo {
 
 // How far a rectangle may reach, in fractions of the picture (placements) or of the screen
 // (screen sources): left and top within [-kMaxReach, kMaxReach], width and height above 0
@@ -36,4 +36,4 @@ const char* CheckTextRecord(const TextLayerInfo& record);      // placement, fon
 // A profile entry's id.
 const char* CheckLayerId(int32_t id);
 
-}  // namespace vcam
+}  // namespace vexlo
