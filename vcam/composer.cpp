@@ -278,7 +278,7 @@ void Composer::Start() {
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&g_composer), &self);
-  // The camera-holder entry that the module could not make under the loader lock.
+  // The camera-holder entry that the module's first use could not make without waiting.
   CompleteHolderRegistration();
   clock.Done(StartupStep::Holders);
 

@@ -30,8 +30,8 @@ void ModuleProcessDetach();
 // unloaded; null when it could not be made.
 HANDLE ProfileLoadMutex();
 
-// The entry in the camera holder table that the load could not make without waiting (the
-// loader lock allows no wait): made here, from the composer's start-up, with a bounded wait.
+// The entry in the camera holder table that the first use could not make without waiting
+// (it does not wait there): made here, from the composer's start-up, with a bounded wait.
 void CompleteHolderRegistration();
 
 // Whether this process is the encoder started beside a running studio when it first used
