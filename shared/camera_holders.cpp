@@ -21,8 +21,8 @@ bool CreationTimeOf(HANDLE process, uint64_t& creationTime) {
   return true;
 }
 
-// The table and its lock, opened once per process and kept: the module registers in
-// DllMain, where it should do as little as it can.
+// The table and its lock, opened once per process and kept: the module registers
+// at its first use and unregisters in DllMain, where it should do as little as it can.
 struct SharedTable {
   SharedMapping mapping =
       SharedMapping::CreateOrOpen(names::kCameraHoldersMapping, sizeof(CameraHolderTable));

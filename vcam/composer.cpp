@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "command_worker.h"
+#include "gdiplus_session.h"
 #include "camera_holders.h"
 #include "host_detection.h"
 #include "overlay_text.h"
@@ -188,9 +190,9 @@ void MarkDirtyRows(Canvas& canvas, LONG top, LONG bottom) {
 struct Composer::Parts {
   TimerResolution timerResolution;
   // The process's own locks: no other process takes them (see drawing_lock.h).
-  ProcessLock sceneLock;    // with the command worker
-  ProcessLock captureLock;
-  ProcessLock canvasLock;
+  vexlo::win::NamedMutex sceneLock = vexlo::win::NamedMutex::Create(nullptr);  // with the worker
+  vexlo::win::NamedMutex captureLock = vexlo::win::NamedMutex::Create(nullptr);
+  vexlo::win::NamedMutex canvasLock = vexlo::win::NamedMutex::Create(nullptr);
   vexlo::win::UniquePen selectionPen{CreatePen(PS_SOLID, 5, RGB(255, 0, 0))};  // 0x0000FF
   // Renders the text layers' strips off the frames' path; before the scene, whose layers
   // use it.
@@ -206,7 +208,8 @@ struct Composer::Parts {
   SIZE pointerSize{};        // SM_CXCURSOR x SM_CYCURSOR, read with the canvas
   PointerReader pointer;      // the pointer's cursor and position, read off the frame's path
   PointerStamp pointerStamp;  // used under m_frameLock
-  ULONG_PTR gdiplusToken = 0;
+  // Started at step 5; never shut down, as Parts outlives every frame of the process.
+  std::optional<CGdiplusSession> gdiplus;
   vexlo::SharedMapping gameFrameInfo;      // GameFrameInfo
   const uint8_t* gamePixels = nullptr;     // from CreateSharedPixel; read under m_frameLock
   vexlo::SharedMapping camera;             // CameraLayerInfo
@@ -232,7 +235,6 @@ struct Composer::Parts {
   } previewWritten;
   vexlo::win::UniqueHandle modifyLayerEvent;    // "zelt_vcs_shared_event_modifylayer"
   vexlo::win::UniqueHandle setIdEvent;          // "zelt_vcs_shared_event_setid"
-  vexlo::win::NamedMutex fmeLoad;               // "FME LOAD"
   vexlo::win::UniqueHandle streamMonitorEvent;  // "zelt_vcs_shared_streammonitorevent"
   // The start-up's figures, completed by the probe thread (startup_times.h).
   std::mutex startupTimesLock;
@@ -258,8 +260,6 @@ Composer::~Composer() {
 PreviewMemory* Composer::Preview() const {
   return m_parts ? m_parts->preview.As<PreviewMemory>() : nullptr;
 }
-int32_t Composer::CanvasWidth() const { return m_parts ? m_parts->canvas.width : 0; }
-int32_t Composer::CanvasHeight() const { return m_parts ? m_parts->canvas.height : 0; }
 
 void Composer::Start() {
   const std::lock_guard<std::mutex> lock(m_startLock);
@@ -278,7 +278,7 @@ void Composer::Start() {
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&g_composer), &self);
-  // The camera-holder entry that the module could not make under the loader lock.
+  // The camera-holder entry that the module's first use could not make without waiting.
   CompleteHolderRegistration();
   clock.Done(StartupStep::Holders);
 
@@ -303,8 +303,7 @@ void Composer::Start() {
   // 4. The capture region a game capture falls back to: the whole screen, unless set.
   SetCaptureRegionFallback(sg_Shared, parts.screenWidth, parts.screenHeight);
   // 5. GDI+, version 1 with its background thread; no camera pixel view yet.
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&parts.gdiplusToken, &input, nullptr);
+  parts.gdiplus.emplace();
   clock.Done(StartupStep::GdiPlus);
   // 6. The camera block.
   parts.camera = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
@@ -314,19 +313,18 @@ void Composer::Start() {
   //    SceneLock, and what the scene takes for its commands.
   parts.modifyLayerEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent));
   parts.setIdEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent));
-  parts.fmeLoad = vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
   parts.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
   SceneServices services;
   services.makers = RealLayerMakers(&parts.stripRenderer);
-  services.captureLock = LockRef(parts.captureLock);
-  services.canvasLock = LockRef(parts.canvasLock);
-  services.fmeLoad = vexlo::win::OptionalMutexRef(parts.fmeLoad.Get());
+  services.captureLock = parts.captureLock.Ref();
+  services.canvasLock = parts.canvasLock.Ref();
+  services.fmeLoad = vexlo::win::OptionalMutexRef(ProfileLoadMutex());  // the process's one
   services.cameraBlock = parts.camera.As<CameraLayerInfo>();
   services.preparer = &parts.preparer;
   parts.scene.SetServices(std::move(services));
   clock.Done(StartupStep::SharedBlocks);
   // 8. The command worker; its receiver opens the command block ("open, else create").
-  parts.worker.Start(parts.scene, LockRef(parts.sceneLock));
+  parts.worker.Start(parts.scene, parts.sceneLock.Ref());
   clock.Done(StartupStep::Worker);
   // 9. The preview block.
   parts.preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
@@ -416,7 +414,7 @@ void Composer::LoadStartProfile(Parts& parts) {
     // "Current Profile" (HKLM) read into 262 characters, else "profile.pro" beside this
     // module.
     const std::wstring path = vexlo::CurrentProfilePath(vexlo::ModuleDirectory(ThisModule()));
-    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
+    const std::lock_guard<vexlo::win::NamedMutex> scene(parts.sceneLock);
     parts.scene.SetProfilePath(path.c_str());
     parts.scene.LoadProfileFile(parts.scene.ProfilePath());
   } catch (...) {
@@ -566,7 +564,7 @@ void Composer::ComposeFrame(Parts& parts) {
     // SceneLock only while the frame takes its list of layers: the command worker never
     // waits for a frame's drawing, only (for a command that changes a layer) for that
     // layer's. An empty scene spares the lock's round trip.
-    const std::lock_guard<ProcessLock> scene(parts.sceneLock);
+    const std::lock_guard<vexlo::win::NamedMutex> scene(parts.sceneLock);
     try {
       parts.scene.CollectDrawList(parts.drawList);
     } catch (...) {
@@ -596,8 +594,8 @@ void Composer::DrawLayers(Parts& parts, bool selectionShown) {
   context.height = canvas.height;
   context.screenWidth = parts.screenWidth;
   context.screenHeight = parts.screenHeight;
-  context.captureLock = LockRef(parts.captureLock);
-  context.canvasLock = LockRef(parts.canvasLock);
+  context.captureLock = parts.captureLock.Ref();
+  context.canvasLock = parts.canvasLock.Ref();
   context.selectionPen = parts.selectionPen.Get();
   context.selectionShown = selectionShown;
   context.gameFrame = parts.gameFrameInfo.As<GameFrameInfo>();
@@ -614,7 +612,7 @@ long Composer::SnapshotScene(SceneRow* rows, size_t capacity, DWORD timeoutMs,
                              bool* selectionShown) {
   if (!m_initialized || !m_parts) return -2;
   Parts& parts = *m_parts;
-  const std::unique_lock<ProcessLock> lock(parts.sceneLock, std::chrono::milliseconds(timeoutMs));
+  const std::unique_lock<vexlo::win::NamedMutex> lock(parts.sceneLock, std::chrono::milliseconds(timeoutMs));
   if (!lock.owns_lock()) return -1;
   if (selectionShown) *selectionShown = parts.scene.SelectionShown();
   return static_cast<long>(parts.scene.Snapshot(rows, capacity));

@@ -89,8 +89,6 @@ class Composer {
 
   // The shared preview block; null when it could not be mapped.
   PreviewMemory* Preview() const;
-  int32_t CanvasWidth() const;
-  int32_t CanvasHeight() const;
 
   // Waits at most timeoutMs for the Direct3D probes' thread, when it runs. A process must not
   // end while that thread is inside Direct3D's set-up: under Wine the process then crashes

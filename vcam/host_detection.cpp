@@ -1,6 +1,7 @@
 #include "host_detection.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "camera_holders.h"
 #include "named_objects.h"
@@ -13,27 +14,24 @@ namespace {
 struct ModuleState {
   vexlo::win::UniqueHandle vcsMonitorEvent;
   vexlo::win::UniqueHandle streamMonitorEvent;
-  vexlo::win::NamedMutex fmeLoad;
-  HINSTANCE instance = nullptr;
+  std::once_flag published;
+  bool holds = false;  // PublishHost told the studio who holds the filter
   wchar_t hostPath[MAX_PATH + 1] = {};
   HostKind host = HostKind::Other;
   bool encoderWithStudio = false;
-  // The holder table's lock was busy at load (it is never waited for under the loader
-  // lock): the entry is made at the composer's start-up instead.
+  // The holder table's lock was busy at the first use (it is not waited for there): the
+  // entry is made at the composer's start-up instead.
   std::atomic<bool> holderEntryPending{false};
 };
 
 ModuleState g_module;
 
-}  // namespace
-
-void ModuleProcessAttach(HINSTANCE instance) {
+void Publish() {
   // Kept open for the life of the process; a failed creation leaves a null handle and
   // signalling it then does nothing.
   g_module.vcsMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent));
   g_module.streamMonitorEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kStreamMonitorEvent));
-  g_module.fmeLoad = vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
-  g_module.instance = instance;
+  ProfileLoadMutex();
 
   const DWORD length = GetModuleFileNameW(nullptr, g_module.hostPath, MAX_PATH);
   g_module.hostPath[length < MAX_PATH ? length : MAX_PATH] = L'\0';
@@ -49,9 +47,22 @@ void ModuleProcessAttach(HINSTANCE instance) {
   } else {
     sg_Shared.FilterHeldByStudio = 1;
   }
+  g_module.holds = true;
+}
+
+}  // namespace
+
+void PublishHost() { std::call_once(g_module.published, Publish); }
+
+HANDLE ProfileLoadMutex() {
+  // Closed when the module is unloaded.
+  static const vexlo::win::NamedMutex fmeLoad =
+      vexlo::win::NamedMutex::Create(vexlo::names::kFmeLoadMutex);
+  return fmeLoad.Get();
 }
 
 void ModuleProcessDetach() {
+  if (!g_module.holds) return;
   if (g_module.host != HostKind::Studio) {
     // When the table's lock is busy the entry stays: the studio drops it once this process
     // has ended, and the flag below tells it now.
@@ -64,8 +75,8 @@ void ModuleProcessDetach() {
   // A module unloaded with FreeLibrary may be loaded again: each load opens its own.
   g_module.vcsMonitorEvent.Reset();
   g_module.streamMonitorEvent.Reset();
-  g_module.fmeLoad = vexlo::win::NamedMutex();
   g_module.holderEntryPending = false;
+  g_module.holds = false;
 }
 
 void CompleteHolderRegistration() {

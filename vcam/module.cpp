@@ -23,7 +23,6 @@ const CFactoryTemplate g_Templates[] = {
 }  // namespace
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) vcam::ModuleProcessAttach(instance);
   if (reason == DLL_PROCESS_DETACH) vcam::ModuleProcessDetach();
   return DsDllEntry(g_Templates, instance, reason);
 }
@@ -33,14 +32,15 @@ STDAPI DllRegisterServer() { return vcam::RegisterVirtualCam(true); }
 STDAPI DllUnregisterServer() { return vcam::RegisterVirtualCam(false); }
 
 STDAPI DllGetClassObject(REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+  vcam::PublishHost();  // the module's first use in this process
   return DsGetClassObject(g_Templates, clsid, riid, ppv);
 }
 
 STDAPI DllCanUnloadNow() { return DsCanUnloadNow(); }
 
-// Loading the module makes no drawing objects, raises no timer resolution and waits for no
-// lock: the entry point only opens the named objects and publishes the host (see
-// host_detection.h); everything else starts at the first filter's construction (composer.h).
+// Loading the module does nothing: the host is published at the first class object asked
+// for (host_detection.h), everything else starts at the first filter's construction
+// (composer.h). The entry point only takes the publication back at unload.
 
 // For tests and diagnostics: 1 when this process is the encoder and the studio already held
 // the filter when the module was loaded, else 0.

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dib_stride.h"
+
 namespace vcam {
 
 namespace {
@@ -110,7 +112,7 @@ uint32_t ImageSizeFor(PixelFormat format, int32_t width, int32_t height) {
   const uint64_t h = static_cast<uint64_t>(std::llabs(height));
   uint64_t bytes = 0;
   switch (format) {
-    case PixelFormat::Rgb24: bytes = ((w * 24 + 31) / 32) * 4 * h; break;
+    case PixelFormat::Rgb24: bytes = vexlo::win::DibStride(static_cast<int64_t>(w), 24) * h; break;
     case PixelFormat::Rgb32: bytes = w * 4 * h; break;
     case PixelFormat::Yuy2: bytes = ((w + 1) / 2) * 4 * h; break;
     case PixelFormat::Nv12:

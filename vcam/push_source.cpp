@@ -12,17 +12,42 @@ namespace vcam {
 
 // --- Filter ---------------------------------------------------------------------------------
 
+namespace {
+
+CDynamicSourceStream* MakeOutputPin(HRESULT* phr, CPushSourceVcs* filter) {
+  return new (std::nothrow) CPushPinVcs(phr, filter);
+}
+
+}  // namespace
+
 CUnknown* CPushSourceVcs::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
-  auto* filter = new (std::nothrow) CPushSourceVcs(outer, phr);
-  if (phr) *phr = filter ? S_OK : E_OUTOFMEMORY;
+  return CreateWithPin(outer, phr, &MakeOutputPin);
+}
+
+CUnknown* CPushSourceVcs::CreateWithPin(LPUNKNOWN outer, HRESULT* phr, PinMaker makePin) {
+  HRESULT hr = S_OK;
+  auto* filter = new (std::nothrow) CPushSourceVcs(outer, &hr, makePin);
+  if (!filter) hr = E_OUTOFMEMORY;
+  // A capture program must never get a camera without its output pin.
+  if (filter && FAILED(hr)) {
+    delete filter;
+    filter = nullptr;
+  }
+  if (phr) *phr = hr;
   return filter;
 }
 
-CPushSourceVcs::CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr)
+CPushSourceVcs::CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr, PinMaker makePin)
     : CDynamicSource(outer, vexlo::kVirtualCamClsid, phr) {
+  if (FAILED(*phr)) return;
   CAutoLock lock(&m_cStateLock);
-  // Registers itself with this filter, which deletes it.
-  new (std::nothrow) CPushPinVcs(phr, this);
+  CDynamicSourceStream* pin = makePin(phr, this);
+  if (!pin) {
+    if (SUCCEEDED(*phr)) *phr = E_OUTOFMEMORY;
+  } else if (GetPinCount() == 0) {
+    delete pin;  // made, but it could not register itself (and said so): nobody else owns it
+    if (SUCCEEDED(*phr)) *phr = E_OUTOFMEMORY;
+  }
 }
 
 namespace {

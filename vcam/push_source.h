@@ -123,12 +123,20 @@ class CPushPinVcs : public CDynamicSourceStream,
 
 class CPushSourceVcs : public CDynamicSource {
  public:
-  // The factory's creation function (aggregation allowed).
+  // Makes the output pin of FILTER, which registers itself with it (the filter deletes it);
+  // null when it could not be made. It may report an error through PHR.
+  using PinMaker = CDynamicSourceStream* (*)(HRESULT* phr, CPushSourceVcs* filter);
+
+  // The factory's creation function (aggregation allowed): the filter with its output pin,
+  // or null and the error in *PHR.
   static CUnknown* CreateInstance(LPUNKNOWN outer, HRESULT* phr);
+  // The same with the pin made by MAKEPIN: a filter is handed out only when it was made
+  // whole, with its pin; otherwise it is deleted and *PHR says why.
+  static CUnknown* CreateWithPin(LPUNKNOWN outer, HRESULT* phr, PinMaker makePin);
   ~CPushSourceVcs() override;
 
  private:
-  CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr);
+  CPushSourceVcs(LPUNKNOWN outer, HRESULT* phr, PinMaker makePin);
 };
 
 }  // namespace vcam

@@ -1,5 +1,7 @@
 #include "afx_app.h"
 
+#include "gdiplus_session.h"
+
 namespace {
 
 CWinApp* g_app = nullptr;
@@ -54,6 +56,9 @@ int AfxWinMain(HINSTANCE hInstance) {
   if (app == nullptr) return -1;
   app->m_hInstance = hInstance;
   if (app->m_strAppName.empty()) app->m_strAppName = ProgramBaseName();
+  // GDI+ for the whole life of the program: the session outlives every window and picture
+  // that InitInstance, Run or ExitInstance makes and deletes.
+  const CGdiplusSession gdiplus;
   // Nothing may unwind into the C runtime's start-up code.
   try {
     if (app->InitInstance()) return app->Run();

@@ -1,7 +1,8 @@
 #pragma once
 // The application object: one per program, constructed as a global. The program's
 // wWinMain returns AfxWinMain(instance), which runs InitInstance and then, when it returns
-// TRUE, the message loop; the result becomes the process's exit code.
+// TRUE, the message loop; the result becomes the process's exit code. GDI+ runs from before
+// InitInstance until after ExitInstance (gdiplus_session.h).
 
 #include <string>
 

@@ -68,12 +68,3 @@ uint32_t CLayeredSurface::PixelAt(int x, int y) const {
 }
 
 BLENDFUNCTION CLayeredSurface::PerPixelAlphaBlend() { return BLENDFUNCTION{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA}; }
-
-CGdiplusSession::CGdiplusSession() {
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&m_token, &input, nullptr) != Gdiplus::Ok) m_token = 0;
-}
-
-CGdiplusSession::~CGdiplusSession() {
-  if (m_token != 0) Gdiplus::GdiplusShutdown(m_token);
-}

@@ -20,6 +20,8 @@
 
 #include <gdiplus.h>
 
+#include "gdiplus_session.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -60,15 +62,3 @@ class CLayeredSurface {
   std::unique_ptr<Gdiplus::Graphics> m_graphics;
 };
 
-// Starts GDI+ for the life of the object (a program's or a test's).
-class CGdiplusSession {
- public:
-  CGdiplusSession();
-  ~CGdiplusSession();
-  CGdiplusSession(const CGdiplusSession&) = delete;
-  CGdiplusSession& operator=(const CGdiplusSession&) = delete;
-  bool IsStarted() const { return m_token != 0; }
-
- private:
-  ULONG_PTR m_token = 0;
-};

@@ -7,14 +7,10 @@
 #include <cstddef>
 #include <utility>
 
+#include "dib_stride.h"
 #include "scoped_handle.h"
 
 namespace vexlo::win {
-
-// Bytes per row of a DIB of this width and bit depth (rows start at multiples of 4 bytes).
-constexpr size_t DibStride(int width, int bitsPerPixel) {
-  return ((static_cast<size_t>(width) * static_cast<size_t>(bitsPerPixel) + 31) / 32) * 4;
-}
 
 // The header of an uncompressed DIB of WIDTH x HEIGHT at BITCOUNT bits a pixel; a negative
 // HEIGHT makes it top-down.

@@ -1,7 +1,6 @@
 #include "app.h"
 
 #include <commctrl.h>
-#include <gdiplus.h>
 
 #include "camera_devices.h"
 #include "castdeck_dlg.h"
@@ -51,7 +50,6 @@ void CCastdeckApp::OpenCommandObjects() {
   m_commandEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kModifyLayerEvent));
   m_setIdEvent.Reset(vexlo::CreateOrOpenEvent(vexlo::names::kSetIdEvent));
   m_modifyLayer = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kModifyLayerInfo, vexlo::kModifyLayerBlockSize);
-  m_preview = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory, vexlo::kPreviewMemorySize);
 }
 
 std::optional<vexlo::SceneCopy> CCastdeckApp::CopySceneFromMainWindow() {
@@ -89,8 +87,6 @@ BOOL CCastdeckApp::InitInstance() {
   m_cameraNames = vexlo::devices::ListCameras(vexlo::devices::CreateDeviceEnumerator().Get());
   OpenCommandObjects();
 
-  Gdiplus::GdiplusStartupInput gdiplus;
-  Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplus, nullptr);
   // The framework's control container and shell manager have nothing to do in our
   // framework; its registry key is only recorded.
   SetRegistryKey(L"Local AppWizard-Generated Applications");
@@ -108,7 +104,6 @@ BOOL CCastdeckApp::InitInstance() {
 }
 
 void CCastdeckApp::TearDown(CCastdeckDlg* mainWindow) {
-  Gdiplus::GdiplusShutdown(m_gdiplusToken);
   m_cameraGraph.Close();
   {
     std::lock_guard<std::mutex> lock(m_keepAlive.lock);

@@ -48,8 +48,6 @@ class CCastdeckApp : public CWinApp {
   vexlo::win::UniqueHandle m_commandEvent;
   vexlo::win::UniqueHandle m_setIdEvent;
   vexlo::SharedMapping m_modifyLayer;
-  vexlo::SharedMapping m_preview;
-  ULONG_PTR m_gdiplusToken = 0;
   std::atomic<HWND> m_mainWindow{nullptr};
   vexlo::KeepAliveWorkerContext m_keepAliveContext;
   vexlo::EncoderLoadWorkerContext m_encoderLoadContext;

@@ -152,34 +152,43 @@ void CaptureEndpoints::SetMute(bool mute, EndpointClass cls) {
 }
 
 template <class Apply>
-void CaptureEndpoints::ForEachActiveOfClass(EndpointClass cls, Apply apply) {
+void CaptureEndpoints::ForEachActiveOfClass(EndpointClass cls, bool report, Apply apply) {
   ApartmentScope apartment;
-  const ComPtr<IMMDeviceCollection> endpoints = CaptureEndpointsIn(DEVICE_STATE_ACTIVE, true);
-  const UINT count = CountOf(endpoints.Get(), true);
+  const ComPtr<IMMDeviceCollection> endpoints = CaptureEndpointsIn(DEVICE_STATE_ACTIVE, report);
+  const UINT count = CountOf(endpoints.Get(), report);
   for (UINT i = 0; i < count; ++i) {
     ComPtr<IMMDevice> device;
     std::optional<std::wstring> name;
     if (FAILED(endpoints->Item(i, &device)) || !ReadFriendlyName(device.Get(), name) || !name ||
         !Classify(*name, cls))
       continue;
-    if (const ComPtr<IAudioEndpointVolume> volume = VolumeOf(device.Get())) apply(volume.Get());
+    apply(device.Get(), *name);
   }
 }
 
 std::optional<float> CaptureEndpoints::GetVolume(EndpointClass cls) {
   std::optional<float> last;
-  ForEachActiveOfClass(cls, [&](IAudioEndpointVolume* volume) {
+  ForEachActiveOfClass(cls, true, [&](IMMDevice* device, const std::wstring&) {
     float level = 0;
-    if (SUCCEEDED(volume->GetMasterVolumeLevelScalar(&level))) last = level;
+    const ComPtr<IAudioEndpointVolume> volume = VolumeOf(device);
+    if (volume && SUCCEEDED(volume->GetMasterVolumeLevelScalar(&level))) last = level;
   });
   return last;
 }
 
 void CaptureEndpoints::SetVolume(float level, EndpointClass cls) {
   const float clamped = std::clamp(level, 0.0f, 1.0f);
-  ForEachActiveOfClass(cls, [&](IAudioEndpointVolume* volume) {
-    volume->SetMasterVolumeLevelScalar(clamped, nullptr);
+  ForEachActiveOfClass(cls, true, [&](IMMDevice* device, const std::wstring&) {
+    if (const ComPtr<IAudioEndpointVolume> volume = VolumeOf(device))
+      volume->SetMasterVolumeLevelScalar(clamped, nullptr);
   });
+}
+
+std::optional<std::wstring> CaptureEndpoints::LastActiveName(EndpointClass cls) {
+  std::optional<std::wstring> last;
+  ForEachActiveOfClass(cls, false,
+                       [&](IMMDevice*, const std::wstring& name) { last = name; });
+  return last;
 }
 
 }  // namespace vexlo::audio

@@ -23,6 +23,9 @@ class CaptureEndpoints {
   std::optional<float> GetVolume(EndpointClass cls);
   // Sets the master volume of every active endpoint of the class; LEVEL is clamped to 0..1.
   void SetVolume(float level, EndpointClass cls);
+  // The friendly name of the last active endpoint of the class; nothing when none. The
+  // encoder profile's export names the stereo mix by it.
+  std::optional<std::wstring> LastActiveName(EndpointClass cls);
 
   // The beginning of the name of the last stereo-mix endpoint seen, for the encoder profile.
   const std::wstring& StereoMixName() const { return stereoMixName_; }
@@ -30,8 +33,10 @@ class CaptureEndpoints {
  private:
   // Records the stereo-mix name when NAME is of that class; true when it is of CLS.
   bool Classify(const std::wstring& name, EndpointClass cls);
+  // APPLY(device, friendly name) for every active endpoint of the class; REPORT prints the
+  // failure lines of the volume operations.
   template <class Apply>
-  void ForEachActiveOfClass(EndpointClass cls, Apply apply);
+  void ForEachActiveOfClass(EndpointClass cls, bool report, Apply apply);
 
   std::wstring stereoMixName_;
 };

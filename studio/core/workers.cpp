@@ -63,8 +63,8 @@ void EncoderLoadLoop(const EncoderLoadWorkerContext& context) {
       if (scene) HandOverScene(*scene, context.programDirectory, fmeLoad, WriteSceneCopy, &failedLoad);
       if (failedLoad && context.reportNotLoaded) context.reportNotLoaded();
     } catch (...) {
-      // Out of memory or a failed wait: this hand-over is lost, "FME LOAD" is free again and
-      // the worker waits for the next one.
+      // Out of memory: this hand-over is lost, "FME LOAD" is free again and the worker
+      // waits for the next one.
     }
   }
 }
@@ -91,8 +91,8 @@ bool HandOverScene(const SceneCopy& scene, const std::wstring& programDirectory,
                    win::MutexRef fmeLoad, const SceneWriter& write, bool* failedLoad) {
   const std::wstring path = TemporaryProfilePath(programDirectory);
   // Held from before the file is written until after LoadProfile is sent, on every way out.
-  std::unique_lock<win::MutexRef> held(fmeLoad, std::defer_lock);
-  if (fmeLoad) held.lock();
+  // Without "FME LOAD" (no camera has made it yet) there is nothing to hold.
+  std::unique_lock<win::MutexRef> held(fmeLoad);
   const bool written = write(path, scene);
   CommandSender sender;
   const SendStatus status = SendLoadProfile(sender, path, &held);

@@ -1,7 +1,8 @@
 #pragma once
 // The system's audio devices as the encoder profile needs them: the audio capture devices
-// DirectShow lists, the stereo-mix endpoint of Core Audio, and the device name the profile
-// writes for it (audio_device_choice.h).
+// DirectShow lists, and the device name the profile writes for the stereo-mix endpoint
+// (audio_device_choice.h), which the studio's one view of the Core Audio endpoints finds
+// (vexlo::audio::CaptureEndpoints::LastActiveName).
 
 #include <optional>
 #include <string>
@@ -13,12 +14,9 @@ namespace vexlo::exporting {
 // enumeration order; empty when there is none or the enumerator is missing.
 std::vector<std::wstring> ListAudioCaptureDevices();
 
-// The friendly name of the last active capture endpoint whose name marks a stereo mix
-// (vexlo::audio::IsOfClass); nothing when there is none.
-std::optional<std::wstring> FindStereoMixEndpointName();
-
-// The audio device the profile names: ChooseAudioDevice of the stereo-mix endpoint among the
-// listed capture devices; empty when the system has no stereo-mix endpoint.
-std::wstring ExportAudioDeviceName();
+// The audio device the profile names: ChooseAudioDevice of STEREOMIXENDPOINT (the friendly
+// name of the last active stereo-mix endpoint) among the listed capture devices; empty when
+// the system has no stereo-mix endpoint.
+std::wstring ExportAudioDeviceName(const std::optional<std::wstring>& stereoMixEndpoint);
 
 }  // namespace vexlo::exporting

@@ -18,7 +18,7 @@ struct ExportChoice {
   std::optional<settings::OutputResolution> outputSize;
   std::wstring rtmpUrl;     // the current channel's RTMP URL
   std::wstring streamName;  // the current stream name; empty is written as "stream"
-  std::wstring audioDevice; // the audio capture device to record (ExportAudioDeviceName())
+  std::wstring audioDevice; // the audio capture device to record (ExportAudioDeviceName)
 };
 
 // One element: its name, its whole text (empty: the element has no content) and its

@@ -2,7 +2,7 @@
 // Export of the encoder profile, the main window's Export button:
 //
 //   ExportChoice choice{checkedOutputSize, currentUrl, currentStreamName,
-//                       ExportAudioDeviceName()};
+//                       ExportAudioDeviceName(stereo mix)};
 //   if (RunEncoderProfileExport(this, choice) == ExportOutcome::Saved) ...
 //   currentStreamName = choice.streamName;  // "stream" when it was empty
 //

@@ -31,18 +31,12 @@ BEGIN_MESSAGE_MAP(CFakeDlg, CDialogEx)
   ON_WM_LBUTTONUP()
 END_MESSAGE_MAP()
 
-CFakeDlg::CFakeDlg(RECT* result, CWnd* parent) : CDialogEx(IDD, parent), m_result(result) {
-  // GDI+ counts its start-ups: this one is ours whether or not the program started it too.
-  Gdiplus::GdiplusStartupInput input;
-  if (Gdiplus::GdiplusStartup(&m_gdiplus, &input, nullptr) != Gdiplus::Ok) m_gdiplus = 0;
-}
+CFakeDlg::CFakeDlg(RECT* result, CWnd* parent) : CDialogEx(IDD, parent), m_result(result) {}
 
 CFakeDlg::~CFakeDlg() {
-  // The window goes first (the base destructor), then the pictures, then GDI+; the
-  // pictures are plain GDI and need GDI+ for nothing.
+  // The pictures are plain GDI and need GDI+ for nothing: they go first, GDI+ after them.
   m_work.Reset();
   m_snapshot.Reset();
-  if (m_gdiplus != 0) Gdiplus::GdiplusShutdown(m_gdiplus);
 }
 
 BOOL CFakeDlg::OnInitDialog() {

@@ -34,12 +34,13 @@ class CFakeDlg : public CDialogEx {
   void RebuildWorkPicture();
   void ShowWorkPicture();
 
+  // GDI+ is ours for the dialog's life, whether or not the program started it too.
+  CGdiplusSession m_gdiplus;
   RECT* m_result;
   SIZE m_screen{};
   vexlo::win::MemoryDc m_snapshot;
   vexlo::win::MemoryDc m_work;
   vexlo::region::RegionDrag m_drag;
-  ULONG_PTR m_gdiplus = 0;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -221,7 +221,7 @@ void CCastdeckDlg::SendProfileToEncoder() {
   try {
     vexlo::win::MutexRef fmeLoad = vexlo::FmeLoadMutex();
     std::unique_lock<vexlo::win::MutexRef> held(fmeLoad, std::defer_lock);
-    if (fmeLoad) held.lock();
+    held.lock();  // without "FME LOAD" there is nothing to hold
     if (vexlo::CameraHeldElsewhere())
       SendProfileToCameras(vexlo::CurrentProfilePath(ProgramDirectory()), &held);
   } catch (...) {

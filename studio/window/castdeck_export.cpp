@@ -12,7 +12,8 @@ void CCastdeckDlg::ExportEncoderProfile() {
     choice.outputSize = vexlo::settings::OutputResolutionFromSetting(static_cast<DWORD>(m_outputSizeIndex));
   choice.rtmpUrl = m_channel.currentUrl;
   choice.streamName = m_channel.currentKey;
-  choice.audioDevice = vexlo::exporting::ExportAudioDeviceName();
+  choice.audioDevice = vexlo::exporting::ExportAudioDeviceName(
+      m_audio.LastActiveName(vexlo::audio::EndpointClass::StereoMix));
   vexlo::exporting::RunEncoderProfileExport(this, choice);
   m_channel.currentKey = choice.streamName;  // an empty name became "stream"
 }

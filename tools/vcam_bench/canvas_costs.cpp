@@ -75,7 +75,7 @@ std::string MeasureCanvasCosts(int width, int height, double frameCopyMs) {
   // The scene lock a frame takes around its layer walk is the process's own; a kernel mutex
   // beside it for comparison.
   const win::UniqueHandle kernelMutex(CreateMutexW(nullptr, FALSE, nullptr));
-  vcam::ProcessLock sceneLock;
+  win::NamedMutex sceneLock = win::NamedMutex::Create(nullptr);
 
   struct Pass {
     const char* name;

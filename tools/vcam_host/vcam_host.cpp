@@ -34,8 +34,9 @@
 // Load-only mode, for the host-detection test (the test copies this program under the
 // names of the studio, the encoder and others):
 //   vcam_host MODULE LOADED_EVENT RELEASE_EVENT
-//   Loads MODULE by full path, sets LOADED_EVENT, waits up to 30 s for RELEASE_EVENT, unloads
-//   the module. Exit code: 10 + the module's EncoderWithStudio flag; 1 when the module could
+//   Loads MODULE by full path, uses it as a capture program does (asks it for the camera's
+//   class factory, which publishes the host), sets LOADED_EVENT, waits up to 30 s for
+//   RELEASE_EVENT, unloads the module. Exit code: 10 + the module's EncoderWithStudio flag; 1 when the module could
 //   not be loaded, 2 when the events could not be opened or the wait failed, 3 when the
 //   module lacks the flag's export.
 
@@ -72,6 +73,13 @@ int LoadOnly(const wchar_t* modulePath, const wchar_t* loadedName, const wchar_t
   // The module's own folder supplies zelt.dll.
   HMODULE module = LoadLibraryExW(modulePath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return 1;
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto getClassObject = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  IClassFactory* factory = nullptr;
+  if (getClassObject &&
+      SUCCEEDED(getClassObject(kVcamClsid, IID_IClassFactory, reinterpret_cast<void**>(&factory))))
+    Release(factory);
   using Flag = LONG(WINAPI*)();
   auto encoderWithStudio = reinterpret_cast<Flag>(
       reinterpret_cast<void*>(GetProcAddress(module, "VcsTestEncoderWithStudio")));

@@ -175,7 +175,7 @@ uint64_t CameraFrameBytes(const BITMAPINFOHEADER& header) {
   if (header.biWidth <= 0 || header.biHeight == 0) return 0;
   const uint64_t rows = header.biHeight < 0 ? uint64_t(-int64_t(header.biHeight))
                                             : uint64_t(header.biHeight);
-  const uint64_t stride = ((uint64_t(header.biWidth) * header.biBitCount + 31) / 32) * 4;
+  const uint64_t stride = vexlo::win::DibStride(header.biWidth, header.biBitCount);
   // At most (2^33 - 4) x 2^31 bytes: whole in 64 bits for any header.
   return stride * rows;
 }

@@ -8,13 +8,13 @@
 
 #include <algorithm>
 
+#include "dib_stride.h"
+
 namespace vcam {
 
 namespace {
 
-size_t DibStride(int32_t width, int32_t bitCount) {
-  return ((static_cast<size_t>(width) * bitCount + 31) / 32) * 4;
-}
+using vexlo::win::DibStride;
 
 // libyuv addresses the whole scaled picture from its top-left pixel and writes only the
 // clipped part of it; ORIGIN is that pixel's address as an integer, which may lie before

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <string>
 
 #include "child_process.h"
+#include "filter_ids.h"
 #include "named_objects.h"
 #include "zelt.h"
 
@@ -140,6 +142,39 @@ TEST(HostDetection, TheEncoderIsWithTheStudioOnlyWhileTheStudioHoldsTheFilter) {
   ASSERT_TRUE(alone.loaded);
   EXPECT_EQ(alone.exitCode, 10u);
   EXPECT_EQ(alone.elsewhereWhileLoaded, 1);
+}
+
+// Loading the module runs its entry point and nothing else: the host is published when a
+// class object is first asked for, and taken back when the module is unloaded.
+TEST(HostDetection, LoadingTheModulePublishesNothingUntilItsFirstUse) {
+  vexlo::UniqueHandle monitor(vexlo::CreateOrOpenEvent(vexlo::names::kVcsMonitorEvent));
+  ASSERT_TRUE(monitor);
+  sg_Shared.FilterHeldElsewhere = 0;
+  sg_Shared.FilterHeldByStudio = 0;
+  ResetEvent(monitor.Get());
+
+  HMODULE module = LoadLibraryExW((ProgramDirectory() + L"\\zelt_vcs.ax").c_str(), nullptr,
+                                  LOAD_WITH_ALTERED_SEARCH_PATH);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(sg_Shared.FilterHeldElsewhere, 0);
+  EXPECT_FALSE(IsSet(monitor.Get()));
+
+  using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
+  auto getClassObject = reinterpret_cast<GetClassObject>(
+      reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+  ASSERT_NE(getClassObject, nullptr);
+  IClassFactory* factory = nullptr;
+  ASSERT_EQ(getClassObject(vexlo::kVirtualCamClsid, IID_IClassFactory,
+                           reinterpret_cast<void**>(&factory)),
+            S_OK);
+  factory->Release();
+  EXPECT_EQ(sg_Shared.FilterHeldElsewhere, 1);
+  EXPECT_TRUE(IsSet(monitor.Get()));
+
+  ResetEvent(monitor.Get());
+  FreeLibrary(module);
+  EXPECT_EQ(sg_Shared.FilterHeldElsewhere, 0);
+  EXPECT_TRUE(IsSet(monitor.Get()));
 }
 
 INT_PTR CALLBACK IgnoringDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -4,8 +4,12 @@
 //   quit N        the same window, but it posts the quit message with N
 //   run N         InitInstance returns TRUE; the framework's loop ends with quit code N
 //   box           a message box before any window, then the program ends
+//   picture N     as run N, with a GDI+ picture made at InitInstance and deleted with the
+//                 window at ExitInstance; ends with 99 instead when GDI+ was not running
+//                 through the whole life of the picture
 
 #include <cwchar>
+#include <memory>
 #include <string>
 
 #include "afx.h"
@@ -17,9 +21,19 @@ namespace {
 
 constexpr UINT_PTR kEndTimer = 1;
 
+bool g_pictureOutlivedGdiplus = false;
+
 class CProbeMainDlg : public CDialogEx {
  public:
   CProbeMainDlg(bool quit, int code) : CDialogEx(IDD_AFX_TEST), quit_(quit), code_(code) {}
+  ~CProbeMainDlg() override {
+    if (picture_ && !CGdiplusSession::Running()) g_pictureOutlivedGdiplus = true;
+  }
+
+  void MakePicture() {
+    if (!CGdiplusSession::Running()) g_pictureOutlivedGdiplus = true;
+    picture_ = std::make_unique<Gdiplus::Bitmap>(16, 16, PixelFormat32bppARGB);
+  }
 
  protected:
   BOOL OnInitDialog() override {
@@ -39,6 +53,7 @@ class CProbeMainDlg : public CDialogEx {
  private:
   bool quit_;
   int code_;
+  std::unique_ptr<Gdiplus::Bitmap> picture_;
   DECLARE_MESSAGE_MAP()
 };
 
@@ -64,13 +79,15 @@ class CProbeApp : public CWinApp {
     main_ = new CProbeMainDlg(mode != L"enddialog", code);
     m_pMainWnd = main_;
     if (!main_->Create()) return FALSE;
-    if (mode == L"run") return TRUE;
+    if (mode == L"picture") main_->MakePicture();
+    if (mode == L"run" || mode == L"picture") return TRUE;
     main_->RunModalLoop();
     return FALSE;
   }
   int ExitInstance() override {
     delete main_;
     main_ = nullptr;
+    if (g_pictureOutlivedGdiplus) m_nExitCode = 99;
     return CWinApp::ExitInstance();
   }
 

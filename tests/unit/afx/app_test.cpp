@@ -21,6 +21,9 @@ TEST(Application, ProcessEndsWithTheMainWindowsResult) {
       {L"enddialog 7", 7},
       {L"quit 3", 3},
       {L"run 5", 5},
+      // GDI+ runs from before InitInstance until after ExitInstance: a picture the main
+      // window holds is made and deleted while it runs (99 otherwise).
+      {L"picture 6", 6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);

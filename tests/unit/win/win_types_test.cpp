@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -137,12 +138,27 @@ TEST(NamedMutex, AnAbandonedMutexCountsAsTaken) {
   EXPECT_TRUE(bounded.owns_lock());
 }
 
-TEST(NamedMutex, NoMutexThrowsForLockAndFailsTheBoundedForms) {
-  MutexRef none;
-  EXPECT_THROW(none.lock(), std::system_error);
-  EXPECT_FALSE(none.try_lock());
-  EXPECT_FALSE(none.try_lock_for(10ms));
-  EXPECT_FALSE(NamedMutex::Open(L"Vexlo test: no such mutex"));
+// No mutex, or one whose wait fails, is no lock: every form of take succeeds at once, none
+// throws, and the release does nothing.
+TEST(NamedMutex, NoMutexOrAFailedWaitIsNoLock) {
+  const NamedMutex absent = NamedMutex::Open(L"Vexlo test: no such mutex");
+  EXPECT_FALSE(absent);
+  const struct {
+    const char* name;
+    MutexRef ref;
+  } cases[] = {
+      {"none", MutexRef()},
+      {"not opened", absent.Ref()},
+      {"not a handle", MutexRef(reinterpret_cast<HANDLE>(static_cast<uintptr_t>(0x7FFFFFF0)))},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NO_THROW({ std::lock_guard<MutexRef> hold(c.ref); });
+    EXPECT_TRUE(c.ref.try_lock());
+    c.ref.unlock();
+    std::unique_lock<MutexRef> bounded(c.ref, 10ms);
+    EXPECT_TRUE(bounded.owns_lock());
+  }
 }
 
 TEST(NamedMutex, OpensTheSameObjectByName) {

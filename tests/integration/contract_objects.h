@@ -1,5 +1,6 @@
 #pragma once
-// Every named object both the studio and a virtual camera use, each got by its own rule:
+// For the shared-objects test and its peer: every named object both the studio and a
+// virtual camera use, each got by the rule the product uses for it:
 // the command, preview and camera blocks are opened, else created; the game-frame block,
 // the events and "FME LOAD" are created or opened.
 
