@@ -20,11 +20,17 @@ wait_for "^ready gallery"
 wait_for "^compose gallery"
 
 echo "== the composed screen shows the background"
-import -window root -depth 8 "rgb:$work/rest.rgb"
-for point in "720 320" "51 38"; do
-  python3 "$here/pixels.py" expect "$work/rest.rgb" 1920 1080 $point "$images/151.png:20:20" \
-    || fail "the screen does not show the background image at $point"
-done
+# The composition is logged when the picture is handed over; on a loaded machine the X
+# screen shows it a moment later.
+shows_background() {
+  import -window root -depth 8 "rgb:$work/rest.rgb"
+  for point in "720 320" "51 38"; do
+    python3 "$here/pixels.py" expect "$work/rest.rgb" 1920 1080 $point "$images/151.png:20:20" \
+      || return 1
+  done
+}
+for _ in $(seq 1 20); do shows_background >/dev/null && break; sleep 0.5; done
+shows_background || fail "the screen does not show the background image"
 
 echo "== a real pointer move shows the button's hover look"
 python3 "$here/pixels.py" differ "$images/234.png" 10 4 "$images/235.png" 10 4 \

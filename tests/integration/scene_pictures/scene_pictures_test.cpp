@@ -389,9 +389,11 @@ TEST_F(ScenePictures, AMarqueeMovesByItsStepEachFrameAndWrapsAfterTwoTextWidths)
       EXPECT_LT(shift.difference, 4.0) << "the later picture is no shifted copy of the earlier";
       EXPECT_GE(k, 1);
       EXPECT_LE(std::fabs(k - frames), 2.0 + 0.15 * frames) << "steps do not match the time";
-      // Positions are truncated to whole pixels and the scroll position is a single-precision
-      // sum: a pixel and a half either way.
-      wholeSteps += off <= 1.5 ? 1 : 0;
+      // Positions are truncated to whole pixels, the scroll position is a single-precision
+      // sum and the copies of the text repeat at a width that is no whole number of pixels:
+      // at the fast step that puts the shift found up to a few pixels off its whole steps. A
+      // pixel and a half, or a third of a step where that is more, still tells k from k ± 1.
+      wholeSteps += off <= std::max(1.5, perFrame / 3) ? 1 : 0;
     }
     EXPECT_GE(wholeSteps, 1) << "no span moved by a whole number of steps";
   }
