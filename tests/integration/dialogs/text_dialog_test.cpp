@@ -164,8 +164,14 @@ int WindowHeight(HWND window) {
 void ChooseRow(HostedDialog& host, int id, int row, int rowHeight) {
   HWND box = host.Control(id);
   const int closedHeight = WindowHeight(box);
-  host.ClickControl(id);
-  ASSERT_TRUE(WaitUntil([&] { return WindowHeight(box) > closedHeight; })) << "the list did not open";
+  // Clicked again when the first click did not take (seen once on a loaded machine), as a
+  // user clicks again.
+  bool opened = false;
+  for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+    host.ClickControl(id);
+    opened = WaitUntil([&] { return WindowHeight(box) > closedHeight; });
+  }
+  ASSERT_TRUE(opened) << "the list did not open";
   const int openHeight = WindowHeight(box);
   RECT rect{};
   ::GetWindowRect(box, &rect);
