@@ -235,13 +235,20 @@ TEST_F(WithTheTestCamera, ADragInThePreviewMovesTheCameraLayerThroughTheCameraRe
   const std::optional<LayerCommand> beforeDrag = commands.Last();
   ASSERT_TRUE(beforeDrag);
   ASSERT_NO_FATAL_FAILURE(DragInPreview(from, to));
+  constexpr float kPixelX = 2.0f / kPreviewWidth, kPixelY = 2.0f / kPreviewHeight;
   ASSERT_TRUE(WaitUntil([&] {
     const std::optional<LayerRect> now = camera.Placement();
     return now && now->Left < added->Left;
   })) << "the camera record kept its placement";
+  // The record follows the pointer's path; on a loaded machine it is read on its way: wait
+  // (bounded) for where the drag ends, then check it.
+  WaitUntil([&] {
+    const std::optional<LayerRect> now = camera.Placement();
+    return now && std::fabs(now->Left - (added->Left - 200.0f / kPreviewWidth)) <= kPixelX &&
+           std::fabs(now->Top - (added->Top - 100.0f / kPreviewHeight)) <= kPixelY;
+  }, 20000);
   const std::optional<LayerRect> moved = camera.Placement();
   ASSERT_TRUE(moved);
-  constexpr float kPixelX = 2.0f / kPreviewWidth, kPixelY = 2.0f / kPreviewHeight;
   EXPECT_NEAR(moved->Left, added->Left - 200.0f / kPreviewWidth, kPixelX);
   EXPECT_NEAR(moved->Top, added->Top - 100.0f / kPreviewHeight, kPixelY);
   EXPECT_NEAR(moved->Width, added->Width, kPixelX);
