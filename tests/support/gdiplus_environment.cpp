@@ -14,12 +14,12 @@ class GdiplusEnvironment : public testing::Environment {
  public:
   void SetUp() override {
     session_.emplace();
-    ASSERT_TRUE(session_->Started()) << "GDI+ did not start";
+    ASSERT_TRUE(session_->IsStarted()) << "GDI+ did not start";
   }
   void TearDown() override { session_.reset(); }
 
  private:
-  std::optional<GdiplusSession> session_;
+  std::optional<CGdiplusSession> session_;
 };
 
 const testing::Environment* const kGdiplus =

@@ -43,8 +43,8 @@ double MedianMs(const std::function<void()>& paint) {
 
 int wmain() {
   using namespace vexlo::preview;
-  vexlo::test::GdiplusSession gdiplus;
-  if (!gdiplus.Started()) return 1;
+  CGdiplusSession gdiplus;
+  if (!gdiplus.IsStarted()) return 1;
   HWND window = CreateWindowExW(0, L"STATIC", L"paint bench", WS_POPUP | WS_VISIBLE, 0, 0,
                                 kPreviewWidth, kPreviewHeight, nullptr, nullptr, nullptr, nullptr);
   if (!window) return 2;
