@@ -24,6 +24,7 @@
 #include "startup_times.h"
 #include "vcs_rules.h"
 #include "zelt.h"
+#include "module_of.h"
 
 namespace vcam {
 
@@ -122,13 +123,7 @@ vexlo::win::UniqueModule LoadSystemModule(const wchar_t* name) {
   return vexlo::win::UniqueModule(module);
 }
 
-HMODULE ThisModule() {
-  HMODULE self = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&g_composer), &self);
-  return self;
-}
+HMODULE ThisModule() { return vexlo::win::ModuleOf(&g_composer); }
 
 // Where the picture goes: the sample (none when it gets a converted picture instead), and the
 // first previewBytes of it into the preview (none when preview is null).
@@ -275,9 +270,7 @@ void Composer::Start() {
   Parts& parts = *made;
   StepClock clock;
   // The worker thread and pictures made from here on must not outlive the code.
-  HMODULE self = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                     reinterpret_cast<LPCWSTR>(&g_composer), &self);
+  vexlo::win::ModuleOf(&g_composer, vexlo::win::ModuleHold::PinForever);
   // The camera-holder entry that the module's first use could not make without waiting.
   CompleteHolderRegistration();
   clock.Done(StartupStep::Holders);

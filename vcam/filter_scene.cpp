@@ -399,12 +399,6 @@ void Scene::CollectDrawList(DrawList& list) const {
   }
 }
 
-void Scene::Draw(const LayerDrawContext& context) const {
-  DrawList list;
-  CollectDrawList(list);
-  DrawLayerList(list, context);
-}
-
 size_t Scene::Snapshot(SceneRow* rows, size_t capacity) const {
   size_t i = 0;
   for (const SceneLayer& layer : m_layers) {

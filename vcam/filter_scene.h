@@ -163,8 +163,6 @@ class Scene {
   // bottom to top, each with its selected flag (the list keeps its storage from frame to
   // frame).
   void CollectDrawList(DrawList& list) const;
-  // Layers bottom to top: draws every visible layer that has content.
-  void Draw(const LayerDrawContext& context) const;
 
   const LayerList& Layers() const { return m_layers; }
   // The number of layers as last changed, readable without SceneLock: a frame that reads 0

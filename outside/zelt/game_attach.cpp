@@ -6,6 +6,7 @@
 
 #include "game_hooks.h"
 #include "hook_rules.h"
+#include "module_of.h"
 
 namespace zelt {
 namespace {
@@ -67,11 +68,7 @@ void OnHookCallback() {
   if (!g_state.compare_exchange_strong(expected, Attaching)) return;
   // Patched methods point into this library: it must never be unloaded from the game, even
   // when the hook that brought it is removed.
-  HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                          reinterpret_cast<LPCWSTR>(&OnHookCallback), &self)) {
-    return;
-  }
+  if (!vexlo::win::ModuleOf(&OnHookCallback, vexlo::win::ModuleHold::PinForever)) return;
   HANDLE thread = CreateThread(nullptr, 0, AttachThread, nullptr, 0, nullptr);
   if (thread) CloseHandle(thread);
 }

@@ -20,6 +20,7 @@
 #include "method_tables.h"
 #include "object_names.h"
 #include "zelt.h"
+#include "module_of.h"
 
 namespace zelt {
 namespace {
@@ -27,13 +28,7 @@ namespace {
 std::atomic<bool> g_installed{false};
 HHOOK g_cbtHook = nullptr;
 
-HMODULE OwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
-  return module;
-}
+HMODULE OwnModule() { return vexlo::win::ModuleOf(&OwnModule); }
 
 LRESULT CALLBACK CbtProc(int code, WPARAM wParam, LPARAM lParam) {
   if (code >= 0) OnHookCallback();

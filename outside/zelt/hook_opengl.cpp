@@ -15,6 +15,7 @@
 #include "game_frame_sink.h"
 #include "game_hooks.h"
 #include "method_tables.h"
+#include "module_of.h"
 
 namespace zelt {
 namespace {
@@ -264,10 +265,7 @@ bool InstallOpenGlHooks() {
   if (!GetModuleHandleW(L"opengl32.dll")) return false;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, GetCurrentProcessId());
   if (snapshot == INVALID_HANDLE_VALUE) return false;
-  HMODULE self = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&InstallOpenGlHooks), &self);
+  const HMODULE self = vexlo::win::ModuleOf(&InstallOpenGlHooks);
   MODULEENTRY32W entry{};
   entry.dwSize = sizeof(entry);
   for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry)) {

@@ -1,4 +1,5 @@
 #include "ds_factory.h"
+#include "module_of.h"
 
 #include <new>
 
@@ -95,9 +96,5 @@ HINSTANCE DsModuleInstance() {
   if (g_instance) return g_instance;
   // Not a DLL that went through DsDllEntry (a test program, say): the module holding this
   // function is the one meant.
-  HMODULE module = nullptr;
-  GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(&DsModuleInstance), &module);
-  return module;
+  return vexlo::win::ModuleOf(&DsModuleInstance);
 }

@@ -2,14 +2,15 @@
 
 #include <cstring>
 
+#include "dib_stride.h"
+
 namespace vexlo::preview {
 
 std::optional<PictureGeometry> CheckPreviewHeader(const BITMAPINFOHEADER& header) {
   if (header.biBitCount != 24 && header.biBitCount != 32) return std::nullopt;
   if (header.biCompression != BI_RGB) return std::nullopt;
   if (header.biWidth <= 0 || header.biHeight <= 0) return std::nullopt;
-  const uint64_t rowBits = static_cast<uint64_t>(header.biWidth) * header.biBitCount;
-  const uint64_t stride = (rowBits + 31) / 32 * 4;
+  const uint64_t stride = win::DibStride(header.biWidth, header.biBitCount);
   const uint64_t bytes = stride * static_cast<uint64_t>(header.biHeight);
   if (bytes > kPreviewPixelBytes) return std::nullopt;
   return PictureGeometry{header.biWidth, header.biHeight, header.biBitCount,

@@ -15,6 +15,7 @@
 #include "scoped_handle.h"
 #include "scene_layer.h"
 #include "zelt.h"
+#include "module_of.h"
 
 namespace vcam {
 
@@ -61,14 +62,7 @@ INT_PTR CALLBACK ProbeDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 // The module holding this code (the filter module; the program itself when linked into one),
 // which carries the probe window's dialog template.
-HINSTANCE OwnModule() {
-  static const int anchor = 0;
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&anchor), &module);
-  return module;
-}
+HINSTANCE OwnModule() { return vexlo::win::ModuleOf(&ProbeDialogProc); }
 
 // The hidden window the devices are made for; destroyed with the probe.
 class ProbeWindow {

@@ -91,6 +91,15 @@ class StudioFlows : public MainWindow {
     ASSERT_TRUE(RepeatUntil([&] { ChooseMenuItem(kFileButton, kFileMenuOffset, kSaveItem); }, saved))
         << "the scene file did not get what was saved";
   }
+  // Selects the first row and double-clicks it, as a user opens a layer for editing; the
+  // text dialog that opens, or null.
+  HWND OpenFirstRowForEditing() {
+    Click(kFirstLayerRow);
+    if (!WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; })) return nullptr;
+    const POINT row = ClientToScreenPoint(window_, kFirstLayerRow.x, kFirstLayerRow.y);
+    DoubleClickAt(row.x, row.y);
+    return WaitForDialog(kTextDialogOffset);
+  }
 };
 
 TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndATextRowOpensForEditing) {
@@ -113,11 +122,7 @@ TEST_F(StudioFlows, TextImageAndScreenLayersFromTheAddMenuReachTheFilterAndAText
       << "the saved scene lacks the typed text";
 
   // A double click on its row opens it for editing; the edit reaches the filter and the file.
-  Click(kFirstLayerRow);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
-  const POINT row = ClientToScreenPoint(window_, kFirstLayerRow.x, kFirstLayerRow.y);
-  DoubleClickAt(row.x, row.y);
-  HWND edit = WaitForDialog(kTextDialogOffset);
+  HWND edit = OpenFirstRowForEditing();
   ASSERT_NE(edit, nullptr) << "the double click opened no text dialog";
   TypeAtEnd(edit, IDC_TEXT_EDIT, L" now");
   Accept(edit);
@@ -162,11 +167,7 @@ TEST_F(StudioFlows, AnOpenTextDialogHoldsTheMainWindowsControls) {
   ASSERT_TRUE(WaitUntil([&] { return FileHoldsText(scene, L"Marquee demo..."); }));
 
   // The row selected and opened for editing.
-  Click(kFirstLayerRow);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(window_) != FALSE; }));
-  const POINT row = ClientToScreenPoint(window_, kFirstLayerRow.x, kFirstLayerRow.y);
-  DoubleClickAt(row.x, row.y);
-  HWND edit = WaitForDialog(kTextDialogOffset);
+  HWND edit = OpenFirstRowForEditing();
   ASSERT_NE(edit, nullptr) << "the double click opened no text dialog";
   ASSERT_FALSE(IsWindowEnabled(window_)) << "the open dialog does not hold the main window";
 

@@ -49,8 +49,10 @@ class SceneCommands : public StandInScene {
   }
   std::vector<std::string> Draw() {
     journal_.drawn.clear();
-    vcam::LayerDrawContext context;
-    scene_.Draw(context);
+    // As the composer draws a frame: the list collected under the scene's lock, then drawn.
+    vcam::DrawList list;
+    scene_.CollectDrawList(list);
+    vcam::DrawLayerList(list, vcam::LayerDrawContext{});
     return journal_.drawn;
   }
 };
