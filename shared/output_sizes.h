@@ -4,8 +4,10 @@
 // writes its bit rate and size into the exported encoder profile and lights the HD indicator
 // by it; the virtual camera reads the stored number and offers that row's size first.
 //
-// Adding a size: one enumerator and one row here, plus its main-window button (position,
-// images, tooltip) in the studio's button table and dialog template.
+// Adding a size: one enumerator and one row here, plus its main-window button: a row of
+// kOutputSizeButtons (studio/window/main_window_rules.cpp: position, images, tooltip), its
+// dialog item (studio/res/resource.h, VexloStreaming.rc) and its four pictures
+// (studio/res/skin_ids.h, skin_images.rc, skin/).
 
 #include <windows.h>
 
