@@ -16,8 +16,9 @@
 namespace vexlo::settings {
 
 inline constexpr const wchar_t* kKeyPath = kSettingsMachineKey.path;
-// The output size chosen in the studio's main window (0 1080p, 1 720p, 2 480p, 3 360p): the
-// studio writes it, the virtual camera offers that size first and starts with it.
+// The output size chosen in the studio's main window, a row number of kOutputSizes
+// (output_sizes.h): the studio writes it, the virtual camera offers that size first and
+// starts with it.
 inline constexpr wchar_t kOutputResolutionSetting[] = L"Current OutPutRes";
 
 // String settings are read into this many characters, terminating zero included.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dib_stride.h"
+#include "output_sizes.h"
 
 namespace vcam {
 
@@ -136,13 +137,10 @@ bool CanServe(const BITMAPINFOHEADER& header) {
 }
 
 std::optional<PictureSize> StudioOutputSize(DWORD setting) {
-  switch (setting) {
-    case 0: return PictureSize{1920, 1080};
-    case 1: return PictureSize{1280, 720};
-    case 2: return PictureSize{720, 480};
-    case 3: return PictureSize{480, 360};
-    default: return std::nullopt;
-  }
+  const auto chosen = vexlo::settings::OutputResolutionFromSetting(setting);
+  if (!chosen) return std::nullopt;
+  const vexlo::settings::OutputSize& row = vexlo::settings::OutputSizeOf(*chosen);
+  return PictureSize{row.width, row.height};
 }
 
 int OfferedSizes(std::optional<PictureSize> studioSize, PictureSize (&sizes)[kMaxOfferedSizes]) {

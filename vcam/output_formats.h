@@ -50,8 +50,9 @@ uint32_t ImageSizeFor(PixelFormat format, int32_t width, int32_t height);
 // form.
 bool CanServe(const BITMAPINFOHEADER& header);
 
-// The output size the studio's main window chose ("Current OutPutRes": 0 1080p, 1 720p,
-// 2 480p, 3 360p), as the exported encoder profile names it; nothing for other values.
+// The output size the studio's main window chose ("Current OutPutRes", a row of the studio's
+// output sizes, output_sizes.h), as the exported encoder profile names it; nothing for a
+// value that selects no row.
 std::optional<PictureSize> StudioOutputSize(DWORD setting);
 // Where the studio has chosen none, a client that connects without SetFormat gets this.
 inline constexpr PictureSize kFallbackOutputSize{1280, 720};

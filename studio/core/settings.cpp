@@ -42,17 +42,12 @@ COLORREF TextColour() { return ReadDword(kTextColour, kDefaultTextColour, kTextC
 bool StoreTextColour(COLORREF colour) { return WriteDword(kTextColour, colour); }
 
 DWORD OutputResolutionSetting() {
-  return ReadDword(kOutputResolution, static_cast<DWORD>(OutputResolution::P1080),
+  return ReadDword(kOutputResolution, static_cast<DWORD>(kOutputSizes.front().id),
                    kNoOutputResolution);
 }
 
 bool StoreOutputResolution(OutputResolution resolution) {
   return WriteDword(kOutputResolution, static_cast<DWORD>(resolution));
-}
-
-std::optional<OutputResolution> OutputResolutionFromSetting(DWORD value) {
-  if (value > static_cast<DWORD>(OutputResolution::P360)) return std::nullopt;
-  return static_cast<OutputResolution>(value);
 }
 
 DWORD ChannelSetting() { return ReadDword(kChannel, static_cast<DWORD>(Channel::Twitch)); }

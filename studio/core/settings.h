@@ -9,11 +9,14 @@
 #include <optional>
 #include <string>
 
+#include "output_sizes.h"
+#include "settings_registry.h"
+
 namespace vexlo::settings {
 
 inline constexpr wchar_t kHaveCheckFme[] = L"Have Check FME";
 inline constexpr wchar_t kTextColour[] = L"Current TxtColor";
-inline constexpr wchar_t kOutputResolution[] = L"Current OutPutRes";
+inline constexpr const wchar_t* kOutputResolution = kOutputResolutionSetting;
 inline constexpr wchar_t kChannel[] = L"Current Channel";
 
 // ---- encoder check ("Have Check FME")
@@ -27,14 +30,12 @@ inline constexpr COLORREF kTextColourWithoutKey = 0;      // black
 COLORREF TextColour();
 bool StoreTextColour(COLORREF colour);
 
-// ---- output resolution ("Current OutPutRes")
-enum class OutputResolution : DWORD { P1080 = 0, P720 = 1, P480 = 2, P360 = 3 };
+// ---- output resolution ("Current OutPutRes"): a row of kOutputSizes (output_sizes.h),
+// whose OutputResolutionFromSetting gives the row a stored value selects.
 // What the reader gives when the key cannot be opened: a value that selects no button.
 inline constexpr DWORD kNoOutputResolution = 0xFFFFFFFF;
-DWORD OutputResolutionSetting();
+DWORD OutputResolutionSetting();  // the first row (1080p) when missing
 bool StoreOutputResolution(OutputResolution resolution);
-// The button a stored value selects; nothing for any value outside 0 to 3.
-std::optional<OutputResolution> OutputResolutionFromSetting(DWORD value);
 
 // ---- streaming channel ("Current Channel") and its URL and stream key
 enum class Channel : DWORD { Twitch = 0, UStream = 1, Customize = 2 };

@@ -27,13 +27,9 @@ std::wstring StreamNameForExport(const std::wstring& streamName) {
 
 EncodeSize EncodeSizeFor(std::optional<settings::OutputResolution> outputSize) {
   if (!outputSize) return {};
-  switch (*outputSize) {
-    case settings::OutputResolution::P1080: return {L"4000;", L"1920x1080;"};
-    case settings::OutputResolution::P720: return {L"2300;", L"1280x720;"};
-    case settings::OutputResolution::P480: return {L"1000;", L"720x480;"};
-    case settings::OutputResolution::P360: return {L"800;", L"480x360;"};
-  }
-  return {};
+  const settings::OutputSize& size = settings::OutputSizeOf(*outputSize);
+  return {std::to_wstring(size.videoKilobitsPerSecond) + L";",
+          std::to_wstring(size.width) + L"x" + std::to_wstring(size.height) + L";"};
 }
 
 ProfileElement EncoderProfileTree(const ExportChoice& choice) {

@@ -38,8 +38,9 @@ inline constexpr wchar_t kDeclarationData[] = L"version='1.0' encoding='UTF-16'"
 inline constexpr wchar_t kDefaultStreamName[] = L"stream";
 std::wstring StreamNameForExport(const std::wstring& streamName);
 
-// The encoder's video bit rate and output size for an output size, exactly as the encoder
-// writes them (the trailing semicolons belong to the texts); both empty for none.
+// The encoder's video bit rate (kilobits per second) and output size (WIDTHxHEIGHT) of an
+// output size's row, exactly as the encoder writes them (the trailing semicolons belong to
+// the texts); both empty for none.
 struct EncodeSize {
   std::wstring datarate;
   std::wstring outputsize;

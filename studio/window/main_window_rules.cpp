@@ -1,5 +1,6 @@
 #include "main_window_rules.h"
 
+#include "resource.h"
 #include "skin_ids.h"
 
 namespace vexlo::mainwin {
@@ -53,16 +54,43 @@ constexpr std::array<ControlSpec, kControlCount> kControls = {{
            IDB_MENU_CHANNEL_PRESSED),
 }};
 
-constexpr std::array<OutputSizeButton, kOutputSizeCount> kOutputSizes = {{
-    {1030, 519, 612, {IDB_OUTPUT_1080P_NORMAL, IDB_OUTPUT_1080P_HOVER, IDB_OUTPUT_1080P_PRESSED,
-                      IDB_OUTPUT_1080P_CHECKED}, L"6Mbps+ upload bandwidth Required", true},
-    {1031, 663, 612, {IDB_OUTPUT_720P_NORMAL, IDB_OUTPUT_720P_HOVER, IDB_OUTPUT_720P_PRESSED,
-                      IDB_OUTPUT_720P_CHECKED}, L"4Mbps+ upload bandwidth Required", true},
-    {1032, 519, 659, {IDB_OUTPUT_480P_NORMAL, IDB_OUTPUT_480P_HOVER, IDB_OUTPUT_480P_PRESSED,
-                      IDB_OUTPUT_480P_CHECKED}, L"2Mbps+ upload bandwidth Required", false},
-    {1033, 663, 659, {IDB_OUTPUT_360P_NORMAL, IDB_OUTPUT_360P_HOVER, IDB_OUTPUT_360P_PRESSED,
-                      IDB_OUTPUT_360P_CHECKED}, L"1Mbps+ upload bandwidth Required", false},
+// A row's button: where it sits, its images and the upload bandwidth its tooltip names; its
+// dialog item and HD light follow from the row.
+constexpr OutputSizeButton SizeButton(settings::OutputResolution row, int x, int y,
+                                      std::array<UINT, 4> images, const wchar_t* tooltip) {
+  const auto index = static_cast<int>(row);
+  return {kOutputSizeFirstItem + index, x, y, images, tooltip,
+          settings::OutputSizeOf(row).highDefinition};
+}
+
+using settings::OutputResolution;
+constexpr std::array<OutputSizeButton, kOutputSizeCount> kOutputSizeButtons = {{
+    SizeButton(OutputResolution::P1080, 519, 612,
+               {IDB_OUTPUT_1080P_NORMAL, IDB_OUTPUT_1080P_HOVER, IDB_OUTPUT_1080P_PRESSED,
+                IDB_OUTPUT_1080P_CHECKED},
+               L"6Mbps+ upload bandwidth Required"),
+    SizeButton(OutputResolution::P720, 663, 612,
+               {IDB_OUTPUT_720P_NORMAL, IDB_OUTPUT_720P_HOVER, IDB_OUTPUT_720P_PRESSED,
+                IDB_OUTPUT_720P_CHECKED},
+               L"4Mbps+ upload bandwidth Required"),
+    SizeButton(OutputResolution::P480, 519, 659,
+               {IDB_OUTPUT_480P_NORMAL, IDB_OUTPUT_480P_HOVER, IDB_OUTPUT_480P_PRESSED,
+                IDB_OUTPUT_480P_CHECKED},
+               L"2Mbps+ upload bandwidth Required"),
+    SizeButton(OutputResolution::P360, 663, 659,
+               {IDB_OUTPUT_360P_NORMAL, IDB_OUTPUT_360P_HOVER, IDB_OUTPUT_360P_PRESSED,
+                IDB_OUTPUT_360P_CHECKED},
+               L"1Mbps+ upload bandwidth Required"),
 }};
+
+constexpr bool ButtonsInRowOrder() {
+  for (size_t i = 0; i < kOutputSizeCount; ++i)
+    if (kOutputSizeButtons[i].item != kOutputSizeFirstItem + static_cast<int>(i)) return false;
+  return true;
+}
+static_assert(ButtonsInRowOrder(), "button N must be the output size of row N");
+static_assert(IDC_OUTPUT_1080P == kOutputSizeFirstItem && IDC_OUTPUT_360P == kOutputSizeLastItem,
+              "the dialog template's output-size items must be the buttons' items");
 
 ControlSet Set(std::initializer_list<int> ids) {
   ControlSet set;
@@ -108,11 +136,11 @@ ControlSet InertButtons(const OpenPopups& open) {
   return inert;
 }
 
-const std::array<OutputSizeButton, kOutputSizeCount>& OutputSizeButtons() { return kOutputSizes; }
+const std::array<OutputSizeButton, kOutputSizeCount>& OutputSizeButtons() { return kOutputSizeButtons; }
 
 std::optional<int> OutputSizeIndex(int item) {
+  if (item < kOutputSizeFirstItem || item > kOutputSizeLastItem) return std::nullopt;
   const int index = item - kOutputSizeFirstItem;
-  if (index < 0 || index >= kOutputSizeCount) return std::nullopt;
   return index;
 }
 

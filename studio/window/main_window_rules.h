@@ -1,7 +1,7 @@
 #pragma once
 // The main window's rules that need no window: its size and layout, the table of its 21
 // windowless controls, the caption strip that drags it, which buttons are inert while a
-// popup or dialog is open, and the output-size choices.
+// popup or dialog is open, and the output-size buttons.
 
 #include <windows.h>
 
@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "output_sizes.h"
 
 namespace vexlo::mainwin {
 
@@ -96,20 +98,22 @@ ControlSet ButtonsHeldBy(Popup popup);
 // it opened still runs gives back nothing that dialog holds.
 ControlSet InertButtons(const OpenPopups& open);
 
-// The four output sizes (dialog items 1030-1033) and what they mean.
+// The output-size buttons: one per row of the output sizes (output_sizes.h), in row order,
+// on dialog items kOutputSizeFirstItem onwards (IDC_OUTPUT_* of the dialog template).
 inline constexpr int kOutputSizeFirstItem = 1030;
-inline constexpr int kOutputSizeCount = 4;
+inline constexpr size_t kOutputSizeCount = settings::kOutputSizeCount;
+inline constexpr int kOutputSizeLastItem = kOutputSizeFirstItem + static_cast<int>(kOutputSizeCount) - 1;
 struct OutputSizeButton {
   int item;
   int x, y;
   std::array<UINT, 4> images;  // unchecked normal, hover, pressed; checked
   const wchar_t* tooltip;
-  bool highDefinition;         // lights the HD indicator
+  bool highDefinition;         // the row's: lights the HD indicator
 };
 const std::array<OutputSizeButton, kOutputSizeCount>& OutputSizeButtons();
 inline constexpr RECT kOutputSizeImageRect{0, 0, 139, 42};
 inline constexpr int kOutputSizeRadioGroup = 2;
-// The index (0 1080p .. 3 360p) of dialog item ITEM; nothing for another item.
+// The row (0 1080p .. 3 360p) of dialog item ITEM; nothing for another item.
 std::optional<int> OutputSizeIndex(int item);
 
 }  // namespace vexlo::mainwin
