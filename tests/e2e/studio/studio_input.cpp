@@ -35,8 +35,11 @@ void MovePointer(int x, int y) {
   constexpr int kSteps = 4;
   for (int i = 1; i <= kSteps; ++i) {
     const int px = from.x + (x - from.x) * i / kSteps, py = from.y + (y - from.y) * i / kSteps;
-    SetCursorPos(px, py);
+    // The input event first: it is what makes the move message. A cursor already put there
+    // (SetCursorPos) would leave the event nothing to move, and the window would see the
+    // step only if the X server's echo of the warp came back before the next event.
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, px, py);
+    SetCursorPos(px, py);
     Sleep(15);
   }
   g_pointer = {x, y};
