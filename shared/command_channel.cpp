@@ -43,6 +43,12 @@ bool IsAddCommand(LayerCommand code) {
          code == LayerCommand::AddScreen || code == LayerCommand::AddCamera;
 }
 
+bool WaitsForEarlierAdds(LayerCommand code) {
+  return IsAddCommand(code) || code == LayerCommand::RemoveLayer ||
+         code == LayerCommand::MoveLayer || code == LayerCommand::ClearLayers ||
+         code == LayerCommand::LoadProfile;
+}
+
 size_t ReplyOffset(LayerCommand code) {
   return code == LayerCommand::AddCamera ? kAddCameraReplyOffset : kAddReplyOffset;
 }
@@ -114,29 +120,51 @@ std::wstring CommandChannel::WakeEventName(int slot, uint32_t generation) {
 // ---------------------------------------------------------------------------------------
 
 CommandSender::CommandSender(DWORD timeoutMs)
-    : timeoutMs_(timeoutMs), senderLock_(NamedMutex::Create(names::kCommandSenderLock)) {}
+    : timeoutMs_(timeoutMs),
+      senderLock_(NamedMutex::Create(names::kCommandSenderLock)),
+      addLock_(NamedMutex::Create(names::kCommandAddLock)) {}
+
+namespace {
+
+// Why a command cannot be sent at all; nothing when it can.
+std::optional<SendStatus> Unsendable(bool open, LayerCommand code, const void* record,
+                                     size_t size) {
+  if (!open) return SendStatus::NotOpen;
+  if (RecordSize(code) == 0 || size != RecordSize(code) || !record) {
+    return SendStatus::InvalidCommand;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 SendStatus CommandSender::Send(LayerCommand code, const void* record, size_t size,
                                uint32_t* sequence) {
-  return SendLocked(code, record, size, nullptr, nullptr, sequence);
+  if (auto refused = Unsendable(IsOpen() && senderLock_, code, record, size)) return *refused;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
+  // One sender at a time, across threads and processes, until the command is written.
+  std::unique_lock<NamedMutex> sending(senderLock_, std::chrono::milliseconds(timeoutMs_));
+  if (!sending.owns_lock()) return SendStatus::Busy;
+  return SendLocked(sending, code, record, size, nullptr, nullptr, sequence, deadline);
 }
 
 SendStatus CommandSender::SendAdd(LayerCommand code, void* record, size_t size, int32_t* newId) {
   if (!IsAddCommand(code)) return SendStatus::InvalidCommand;
-  return SendLocked(code, record, size, record, newId, nullptr);
+  if (auto refused = Unsendable(IsOpen() && senderLock_ && addLock_, code, record, size))
+    return *refused;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
+  // One add waits for its answer at a time, so an answer stays until its sender read it.
+  std::unique_lock<NamedMutex> adding(addLock_, std::chrono::milliseconds(timeoutMs_));
+  if (!adding.owns_lock()) return SendStatus::Busy;
+  std::unique_lock<NamedMutex> sending(senderLock_, std::chrono::milliseconds(RemainingMs(deadline)));
+  if (!sending.owns_lock()) return SendStatus::Busy;
+  return SendLocked(sending, code, record, size, record, newId, nullptr, deadline);
 }
 
-SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size_t size,
-                                     void* reply, int32_t* newId, uint32_t* sentSequence) {
-  if (!IsOpen() || !senderLock_) return SendStatus::NotOpen;
-  if (RecordSize(code) == 0 || size != RecordSize(code) || !record) {
-    return SendStatus::InvalidCommand;
-  }
-  const ULONGLONG deadline = GetTickCount64() + timeoutMs_;
-  // One sender at a time, across threads and processes, for the whole exchange.
-  std::unique_lock<NamedMutex> sending(senderLock_, std::chrono::milliseconds(timeoutMs_));
-  if (!sending.owns_lock()) return SendStatus::Busy;
-
+SendStatus CommandSender::SendLocked(std::unique_lock<NamedMutex>& sending, LayerCommand code,
+                                     const void* record, size_t size, void* reply,
+                                     int32_t* newId, uint32_t* sentSequence,
+                                     ULONGLONG deadline) {
   CommandBlock* block = Block();
   uint32_t sequence;
   {
@@ -144,7 +172,8 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
     if (!lock.owns_lock()) return SendStatus::Busy;
     sequence = block->Channel.Sequence;
   }
-  if (!WaitUntilTakenUp(sequence, deadline)) return SendStatus::Busy;
+  const Passed passed = WaitsForEarlierAdds(code) ? Passed::Handled : Passed::Released;
+  if (!WaitUntilPassed(sequence, passed, deadline)) return SendStatus::Busy;
   // A wait that used its whole bound dropped a silent receiver and went on: the answer of
   // the others gets a bound of its own.
   const ULONGLONG replyDeadline =
@@ -154,6 +183,7 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
   {
     std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
     if (!lock.owns_lock()) return SendStatus::Busy;
+    KeepAnswerInPlace();
     std::memset(block->Command.Record, 0, sizeof(block->Command.Record));
     std::memcpy(block->Command.Record, record, size);
     block->Command.Command = code;
@@ -162,6 +192,7 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
       std::memcpy(&block->Channel.SentReplyField,
                   reinterpret_cast<const uint8_t*>(&block->Command) + ReplyOffset(code),
                   sizeof(int32_t));
+      block->Apart.AddSequence = sequence;  // this sender reads the answer apart
       ResetEvent(setIdEvent_.Get());
     }
     for (int i = 0; i < kMaxCommandReceivers; ++i) {
@@ -174,38 +205,74 @@ SendStatus CommandSender::SendLocked(LayerCommand code, const void* record, size
   if (sentSequence) *sentSequence = sequence;
 
   if (!IsAddCommand(code)) return SendStatus::Sent;
+  // Written: other senders go on while the receivers make the layer.
+  sending.unlock();
   if (targets.empty()) return SendStatus::NoReceiver;
   return WaitForReply(sequence, code, reply, size, newId, replyDeadline);
 }
 
-bool CommandSender::AllAcknowledged(uint32_t sequence) {
+void CommandSender::KeepAnswerInPlace() {
+  CommandBlock* block = Block();
+  const uint32_t sequence = block->Channel.Sequence;
+  if (!IsAddCommand(block->Command.Command) || block->Channel.ReplySequence != sequence ||
+      block->Apart.AddSequence != sequence || block->Apart.AnswerSequence == sequence) {
+    return;
+  }
+  std::memcpy(&block->Apart.AnswerId,
+              reinterpret_cast<const uint8_t*>(&block->Command) + ReplyOffset(block->Command.Command),
+              sizeof(int32_t));
+  block->Apart.AnswerSequence = sequence;
+}
+
+namespace {
+
+// True when the receiver in slot I is far enough with SEQUENCE for a command to be written
+// over it: acknowledged it, or (PASSED Released) let its block go.
+bool SlotPassed(const CommandBlock& block, int i, uint32_t sequence, bool releaseEnough) {
+  const CommandReceiverSlot& slot = block.Channel.Receivers[i];
+  if (!SequenceAfter(sequence, slot.Acknowledged)) return true;
+  const CommandRelease& release = block.Apart.Releases[i];
+  return releaseEnough && release.Generation == slot.Generation &&
+         !SequenceAfter(sequence, release.Sequence);
+}
+
+}  // namespace
+
+bool CommandSender::AllPassed(uint32_t sequence, Passed passed) {
   DropDeadReceivers();
-  for (const CommandReceiverSlot& slot : Block()->Channel.Receivers) {
-    if (slot.ProcessId != 0 && SequenceAfter(sequence, slot.Acknowledged)) return false;
+  const CommandBlock& block = *Block();
+  for (int i = 0; i < kMaxCommandReceivers; ++i) {
+    if (block.Channel.Receivers[i].ProcessId != 0 &&
+        !SlotPassed(block, i, sequence, passed == Passed::Released)) {
+      return false;
+    }
   }
   return true;
 }
 
-bool CommandSender::WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline) {
+bool CommandSender::WaitUntilPassed(uint32_t sequence, Passed passed, ULONGLONG deadline) {
   for (;;) {
     bool pending = false;
     {
       std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
       if (!lock.owns_lock()) return false;
-      pending = !AllAcknowledged(sequence);
+      pending = !AllPassed(sequence, passed);
     }
     if (!pending) return true;
-    if (RemainingMs(deadline) == 0) return DropSilentReceivers(sequence);
+    if (RemainingMs(deadline) == 0) return DropSilentReceivers(sequence, passed);
     WaitForSingleObject(doneEvent_.Get(), NextSlice(deadline));
   }
 }
 
-bool CommandSender::DropSilentReceivers(uint32_t sequence) {
+bool CommandSender::DropSilentReceivers(uint32_t sequence, Passed passed) {
   std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
   if (!lock.owns_lock()) return false;
   bool pending = false;
-  for (CommandReceiverSlot& slot : Block()->Channel.Receivers) {
-    if (slot.ProcessId == 0 || !SequenceAfter(sequence, slot.Acknowledged)) continue;
+  CommandBlock& block = *Block();
+  for (int i = 0; i < kMaxCommandReceivers; ++i) {
+    CommandReceiverSlot& slot = block.Channel.Receivers[i];
+    if (slot.ProcessId == 0 || SlotPassed(block, i, sequence, passed == Passed::Released))
+      continue;
     if (slot.TakenUp == sequence) {
       pending = true;  // still busy with it
       continue;
@@ -223,18 +290,28 @@ bool CommandSender::DropSilentReceivers(uint32_t sequence) {
 SendStatus CommandSender::WaitForReply(uint32_t sequence, LayerCommand code, void* record,
                                        size_t size, int32_t* newId, ULONGLONG deadline) {
   const HANDLE events[] = {setIdEvent_.Get(), doneEvent_.Get()};
+  // Where the id lies in the record (the reply offset counts from the command code).
+  const size_t idInRecord = ReplyOffset(code) - offsetof(ModifyLayerInfo, Record);
   for (;;) {
     ResetEvent(setIdEvent_.Get());
     {
       std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
       if (!lock.owns_lock()) return SendStatus::NoAnswer;
       CommandBlock* block = Block();
-      if (block->Channel.ReplySequence == sequence) {
+      if (block->Channel.ReplySequence == sequence && block->Channel.Sequence == sequence) {
+        // Answered in the block, which holds this add still.
         const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&block->Command);
         int32_t id;
         std::memcpy(&id, bytes + ReplyOffset(code), sizeof(id));
         if (newId) *newId = id;
         if (record) std::memcpy(record, block->Command.Record, size);
+        return SendStatus::Sent;
+      }
+      if (block->Apart.AnswerSequence == sequence) {
+        const int32_t id = block->Apart.AnswerId;
+        if (newId) *newId = id;
+        if (record && idInRecord + sizeof(id) <= size)
+          std::memcpy(static_cast<uint8_t*>(record) + idInRecord, &id, sizeof(id));
         return SendStatus::Sent;
       }
       // Everyone has handled the command and nobody added the layer.
@@ -285,7 +362,8 @@ CommandReceiver::~CommandReceiver() { Unregister(); }
 bool CommandReceiver::Register() {
   std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
   if (!lock.owns_lock()) return false;
-  CommandChannelState& channel = Block()->Channel;
+  CommandBlock* block = Block();
+  CommandChannelState& channel = block->Channel;
   DropDeadReceivers();
   for (int i = 0; i < kMaxCommandReceivers; ++i) {
     CommandReceiverSlot& slot = channel.Receivers[i];
@@ -298,8 +376,12 @@ bool CommandReceiver::Register() {
     slot.TakenUp = channel.Sequence;
     slot.Generation = generation;
     slot.ProcessId = GetCurrentProcessId();
+    block->Apart.Releases[i] = {generation, channel.Sequence};
     slot_ = i;
     generation_ = generation;
+    // An add open in a slot that was taken away is acknowledged by nobody now.
+    openAdd_ = 0;
+    handledBeyondAdd_ = 0;
     return true;
   }
   return false;
@@ -321,7 +403,11 @@ bool CommandReceiver::SlotIsMine() const {
   return slot.ProcessId == GetCurrentProcessId() && slot.Generation == generation_;
 }
 
-bool CommandReceiver::TakeUp(ModifyLayerInfo& command, uint32_t& sequence) {
+void CommandReceiver::Release(uint32_t sequence) {
+  Block()->Apart.Releases[slot_] = {generation_, sequence};
+}
+
+bool CommandReceiver::TakeUp(Taken& taken, bool goOnMeanwhile) {
   if (slot_ < 0) return false;
   std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
   if (!lock.owns_lock()) return false;
@@ -333,108 +419,160 @@ bool CommandReceiver::TakeUp(ModifyLayerInfo& command, uint32_t& sequence) {
     return false;
   }
   CommandBlock* block = Block();
-  sequence = block->Channel.Sequence;
-  if (block->Channel.Receivers[slot_].Acknowledged == sequence) return false;
-  std::memcpy(&command, &block->Command, sizeof(command));
+  const uint32_t sequence = block->Channel.Sequence;
+  const CommandRelease& released = block->Apart.Releases[slot_];
+  if (block->Channel.Receivers[slot_].Acknowledged == sequence ||
+      (released.Generation == generation_ && released.Sequence == sequence)) {
+    return false;  // handled, or taken up while an add is open
+  }
+  // Senders of this build write such a command only after the open add is carried out;
+  // one written anyway waits in the block until it is.
+  if (openAdd_ != 0 && WaitsForEarlierAdds(block->Command.Command)) return false;
+  taken.sequence = sequence;
+  std::memcpy(&taken.command, &block->Command, sizeof(taken.command));
   block->Channel.Receivers[slot_].TakenUp = sequence;
-  if (IsAddCommand(command.Command) && block->Channel.ReplySequence == sequence) {
-    std::memcpy(reinterpret_cast<uint8_t*>(&command) + ReplyOffset(command.Command),
+  const bool add = IsAddCommand(taken.command.Command);
+  if (add && block->Channel.ReplySequence == sequence) {
+    std::memcpy(reinterpret_cast<uint8_t*>(&taken.command) + ReplyOffset(taken.command.Command),
                 &block->Channel.SentReplyField, sizeof(int32_t));
+  }
+  taken.answeredApart = add && block->Apart.AddSequence == sequence;
+  taken.open = taken.answeredApart && goOnMeanwhile;
+  if (taken.open) {
+    // Its sender reads the answer apart: the block may take the next command meanwhile.
+    openAdd_ = sequence;
+    handledBeyondAdd_ = 0;
+    Release(sequence);
+    SetEvent(doneEvent_.Get());
   }
   ResetEvent(commandEvent_.Get());
   return true;
 }
 
-void CommandReceiver::Finish(const ModifyLayerInfo& command, uint32_t sequence,
-                             const CommandResult& result, bool recordOutcome) {
-  if (SlotIsMine()) {
-    CommandBlock* block = Block();
-    const bool current = block->Channel.Sequence == sequence;
-    if (IsAddCommand(command.Command) && result.id && current &&
-        block->Channel.ReplySequence != sequence) {
-      uint8_t* bytes = reinterpret_cast<uint8_t*>(&block->Command);
-      std::memcpy(bytes + ReplyOffset(command.Command), &*result.id, sizeof(int32_t));
-      block->Channel.ReplySequence = sequence;
-      SetEvent(setIdEvent_.Get());
-    }
-    if (recordOutcome && result.failed && current) {
-      if (IsAddCommand(command.Command)) {
-        // Refused here: no other receiver carries it out either.
-        if (block->Channel.ReplySequence != sequence) {
-          block->Outcome.AbandonedSequence = sequence;
-          block->Outcome.RefusedSequence = sequence;
-        }
-      } else {
-        block->Outcome.FailedSequence = sequence;
-      }
-    }
-    block->Channel.Receivers[slot_].Acknowledged = sequence;
-  } else {
+CommandReceiver::AddState CommandReceiver::StandingOf(const Taken& taken) const {
+  const CommandBlock* block = Block();
+  if (block->Channel.ReplySequence == taken.sequence ||
+      block->Apart.AnswerSequence == taken.sequence) {
+    return AddState::Answered;
+  }
+  if (block->Outcome.AbandonedSequence == taken.sequence) return AddState::Abandoned;
+  return AddState::Open;
+}
+
+void CommandReceiver::Finish(const Taken& taken, const CommandResult& result,
+                             bool recordOutcome) {
+  const uint32_t sequence = taken.sequence;
+  const bool closesOpenAdd = openAdd_ != 0 && openAdd_ == sequence;
+  if (closesOpenAdd) openAdd_ = 0;
+  if (!SlotIsMine()) {
     // The slot was damaged while the command was handled. If it still carries this
     // process and the take-up just written, senders would wait on it as busy for good:
     // free it (the next handling registers anew).
     CommandReceiverSlot& slot = Block()->Channel.Receivers[slot_];
     if (slot.ProcessId == GetCurrentProcessId() && slot.TakenUp == sequence)
       slot = CommandReceiverSlot{};
+    return;
   }
+  CommandBlock* block = Block();
+  const LayerCommand code = taken.command.Command;
+  const bool current = block->Channel.Sequence == sequence;
+  // An add answered apart is known by its sequence, wherever the block has gone since.
+  const bool known = current || taken.answeredApart;
+  const bool add = IsAddCommand(code);
+  const bool answered = add && StandingOf(taken) == AddState::Answered;
+  if (add && result.id && known && !answered) {
+    if (taken.answeredApart) {
+      block->Apart.AnswerId = *result.id;
+      block->Apart.AnswerSequence = sequence;
+    }
+    if (current) {
+      uint8_t* bytes = reinterpret_cast<uint8_t*>(&block->Command);
+      std::memcpy(bytes + ReplyOffset(code), &*result.id, sizeof(int32_t));
+      block->Channel.ReplySequence = sequence;
+    }
+    SetEvent(setIdEvent_.Get());
+  }
+  if (recordOutcome && result.failed && known) {
+    if (add) {
+      // Refused here: no other receiver carries it out either.
+      if (!answered) {
+        block->Outcome.AbandonedSequence = sequence;
+        block->Outcome.RefusedSequence = sequence;
+      }
+    } else {
+      block->Outcome.FailedSequence = sequence;
+    }
+  }
+  CommandReceiverSlot& slot = block->Channel.Receivers[slot_];
+  if (openAdd_ != 0) {
+    // Handled while an earlier add is open: acknowledged with it (an acknowledgement says
+    // that everything up to it was handled).
+    handledBeyondAdd_ = sequence;
+    Release(sequence);
+    return;
+  }
+  slot.Acknowledged = closesOpenAdd && handledBeyondAdd_ != 0 ? handledBeyondAdd_ : sequence;
+  handledBeyondAdd_ = 0;
+  Release(slot.Acknowledged);
+}
+
+void CommandReceiver::Complete(const Taken& taken, bool prepared, const Commit& commit) {
+  {
+    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
+    AddState state = AddState::Open;
+    if (IsAddCommand(taken.command.Command)) {
+      // No answer could be written without the lock: carry nothing out.
+      state = lock.owns_lock() ? StandingOf(taken) : AddState::Abandoned;
+    }
+    CommandResult result = CommandResult::Failure();
+    if (prepared) {
+      try {
+        result = commit(taken.command, state);
+      } catch (...) {
+        result = CommandResult::Failure();  // nothing may stop the worker, nor cross the module
+      }
+    }
+    if (state == AddState::Abandoned) result = CommandResult();
+    if (lock.owns_lock())
+      Finish(taken, result, true);
+    else if (openAdd_ == taken.sequence)
+      openAdd_ = 0;  // acknowledged with the next command
+  }
+  SetEvent(doneEvent_.Get());
 }
 
 bool CommandReceiver::HandlePending(const Handler& handler) {
-  ModifyLayerInfo command;
-  uint32_t sequence = 0;
-  if (!TakeUp(command, sequence)) return false;
+  Taken taken;
+  if (!TakeUp(taken)) return false;
 
   std::optional<int32_t> id;
   try {
-    id = handler(command);
+    id = handler(taken.command);
   } catch (...) {
     id.reset();  // a failing handler must not stop the worker, nor cross the module
   }
 
   {
     std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
-    if (lock.owns_lock()) Finish(command, sequence, CommandResult(id), false);
+    if (lock.owns_lock())
+      Finish(taken, CommandResult(id), false);
+    else if (openAdd_ == taken.sequence)
+      openAdd_ = 0;
   }
   SetEvent(doneEvent_.Get());
   return true;
 }
 
 bool CommandReceiver::HandlePending(const Prepare& prepare, const Commit& commit) {
-  ModifyLayerInfo command;
-  uint32_t sequence = 0;
-  if (!TakeUp(command, sequence)) return false;
-
+  Taken taken;
+  if (!TakeUp(taken)) return false;
   bool prepared = true;
   try {
-    if (prepare) prepare(command);
+    if (prepare) prepare(taken.command);
   } catch (...) {
     prepared = false;  // nothing may stop the worker, nor cross the module
   }
-
-  {
-    std::unique_lock<NamedMutex> lock(blockLock_, kBlockLockBound);
-    const CommandBlock* block = Block();
-    AddState state = AddState::Open;
-    if (IsAddCommand(command.Command)) {
-      if (!lock.owns_lock())
-        state = AddState::Abandoned;  // no answer could be written: carry nothing out
-      else if (block->Channel.ReplySequence == sequence)
-        state = AddState::Answered;
-      else if (block->Outcome.AbandonedSequence == sequence)
-        state = AddState::Abandoned;
-    }
-    CommandResult result = CommandResult::Failure();
-    if (prepared) {
-      try {
-        result = commit(command, state);
-      } catch (...) {
-        result = CommandResult::Failure();
-      }
-    }
-    if (state == AddState::Abandoned) result = CommandResult();
-    if (lock.owns_lock()) Finish(command, sequence, result, true);
-  }
-  SetEvent(doneEvent_.Get());
+  Complete(taken, prepared, commit);
   return true;
 }
 

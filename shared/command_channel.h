@@ -7,16 +7,19 @@
 // the largest command (CommandChannelState at 584):
 //
 //  * Every command gets a sequence number. Each receiver registers in a slot of the block
-//    and acknowledges every sequence it has handled. A sender writes the next command only
-//    after every live receiver has acknowledged the previous one, so a burst (one command
+//    and acknowledges every sequence it has handled (an acknowledgement covers every
+//    command before it). A sender writes the next command only after every live receiver
+//    has acknowledged the previous one, or let it go (below), so a burst (one command
 //    per mouse message while dragging) arrives complete and in order: nothing is lost or
 //    read half-written. A receiver copies the command out under the block lock before it
 //    acts on it.
 //  * Each receiver is woken through its own auto-reset event, as well as through the shared
 //    manual-reset event "zelt_vcs_shared_event_modifylayer"; a private event cannot lose a
 //    wake-up to another receiver's reset.
-//  * An add command is answered by the first receiver that adds the layer: it writes the id,
-//    marks the reply with the command's sequence and sets "zelt_vcs_shared_event_setid".
+//  * An add command is answered by the first receiver that adds the layer: it writes the id
+//    (into the block while the block holds the add still, and apart, below, for a sender
+//    of this build), marks the reply with the command's sequence and sets
+//    "zelt_vcs_shared_event_setid".
 //    Later answers to the same command are dropped, and the sender accepts only a reply that
 //    carries its own sequence, so a late answer never satisfies the next add. A receiver
 //    that copies an add after another one has answered it still gets the record as sent.
@@ -31,6 +34,20 @@
 //    a receiver could not carry out (a LoadProfile without "FME LOAD") learns it through
 //    WaitForOutcome. These marks lie in CommandOutcomeState, which receivers of an earlier
 //    build leave alone.
+//  * An add's answer may come apart from its command. A sender of this build marks the add
+//    it writes (CommandApartState.AddSequence) and lets other senders on while it waits for
+//    the answer; a receiver of this build that sees the mark and can handle commands
+//    meanwhile (a camera's worker) copies the add out, lets the block go
+//    (CommandApartState.Releases) and makes the layer while it handles the commands that
+//    follow. The answer goes into CommandApartState under the
+//    add's sequence, never into the command record (a later command lies there by then).
+//    The commands a new layer can change the meaning of — another add (ids are handed out
+//    in order), a remove, a reorder, ClearLayers, LoadProfile — are written only once every
+//    receiver has carried the add out; updates, visibility and selection of the layers
+//    that exist go on. One add at a time waits for its answer (the add lock), so an answer
+//    stays until its sender has read it. A sender or receiver of an earlier build knows
+//    none of this: its add is handled in the block as before, and a receiver that never
+//    lets the block go holds every sender as before.
 //  * A slot whose receiver has not even taken up the previous command when a sender's
 //    time-out ends is dropped (its process lives but does not answer: hung, or not a
 //    receiver at all), and the sender goes on with the others. A live receiver that finds
@@ -42,6 +59,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,15 +109,39 @@ static_assert(sizeof(CommandOutcomeState) == 16);
 static_assert(offsetof(CommandOutcomeState, RefusedSequence) == 4);
 static_assert(offsetof(CommandOutcomeState, FailedSequence) == 8);
 
+// A receiver slot's release: the last command whose place in the block a receiver is done
+// with, though it may still be making an add's layer. Valid for the slot's Generation only.
+struct CommandRelease {
+  uint32_t Generation;
+  uint32_t Sequence;
+};
+static_assert(sizeof(CommandRelease) == 8);
+
+// Adds answered apart from the block's command (kept where the earlier build had spare
+// bytes: peers of that build leave them alone).
+struct CommandApartState {
+  uint32_t AddSequence;     // the last add whose sender reads its answer here
+  uint32_t AnswerSequence;  // the add answered below
+  int32_t AnswerId;         // its new layer's id
+  uint32_t Reserved;
+  CommandRelease Releases[kMaxCommandReceivers];  // by receiver slot
+};
+static_assert(sizeof(CommandApartState) == 144);
+static_assert(offsetof(CommandApartState, AnswerSequence) == 4);
+static_assert(offsetof(CommandApartState, AnswerId) == 8);
+static_assert(offsetof(CommandApartState, Releases) == 16);
+
 struct CommandBlock {
   ModifyLayerInfo Command;
   CommandChannelState Channel;
   CommandOutcomeState Outcome;
+  CommandApartState Apart;
   uint8_t Spare[kModifyLayerBlockSize - sizeof(ModifyLayerInfo) - sizeof(CommandChannelState) -
-                sizeof(CommandOutcomeState)];
+                sizeof(CommandOutcomeState) - sizeof(CommandApartState)];
 };
 static_assert(offsetof(CommandBlock, Channel) == 584);
 static_assert(offsetof(CommandBlock, Outcome) == 856);
+static_assert(offsetof(CommandBlock, Apart) == 872);
 static_assert(sizeof(CommandBlock) == kModifyLayerBlockSize);
 
 // True for AddText, AddImage, AddScreen and AddCamera.
@@ -108,6 +150,11 @@ bool IsAddCommand(LayerCommand code);
 size_t ReplyOffset(LayerCommand code);
 // Bytes of the record that follows the code, by the command table; 0 for an unknown code.
 size_t RecordSize(LayerCommand code);
+// True for the commands that are written only once every receiver has carried out the
+// adds before them: a new layer changes what they mean (the adds, RemoveLayer, MoveLayer,
+// ClearLayers, LoadProfile). The others (updates, visibility, selection) go on while an
+// add's layer is made.
+bool WaitsForEarlierAdds(LayerCommand code);
 // True when sequence a comes after b (sequences wrap).
 inline bool SequenceAfter(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) > 0; }
 
@@ -186,19 +233,32 @@ class CommandSender : public CommandChannel {
     int slot;
     uint32_t generation;
   };
-  bool WaitUntilTakenUp(uint32_t sequence, ULONGLONG deadline);
+  // How far a receiver must be with the command before a new one is written over it.
+  enum class Passed {
+    Handled,   // acknowledged: handled, and every add before it carried out
+    Released,  // let go (or acknowledged): it may still be making an earlier add's layer
+  };
+  bool WaitUntilPassed(uint32_t sequence, Passed passed, ULONGLONG deadline);
   // At the end of a wait for SEQUENCE: drops the slots that have not taken it up; true
   // when no slot is left behind it.
-  bool DropSilentReceivers(uint32_t sequence);
+  bool DropSilentReceivers(uint32_t sequence, Passed passed);
   SendStatus WaitForReply(uint32_t sequence, LayerCommand code, void* record, size_t size,
                           int32_t* newId, ULONGLONG deadline);
-  SendStatus SendLocked(LayerCommand code, const void* record, size_t size, void* reply,
-                        int32_t* newId, uint32_t* sentSequence);
-  // True when every live receiver has acknowledged SEQUENCE. Call with the block lock held.
-  bool AllAcknowledged(uint32_t sequence);
+  // Writes the command (SENDING holds the sender lock; an add lets it go once written and
+  // waits for its answer without it).
+  SendStatus SendLocked(std::unique_lock<NamedMutex>& sending, LayerCommand code,
+                        const void* record, size_t size, void* reply, int32_t* newId,
+                        uint32_t* sentSequence, ULONGLONG deadline);
+  // True when every live receiver has passed SEQUENCE. Call with the block lock held.
+  bool AllPassed(uint32_t sequence, Passed passed);
+  bool AllAcknowledged(uint32_t sequence) { return AllPassed(sequence, Passed::Handled); }
+  // Before the block's add is written over: keeps an answer written into its record (by a
+  // receiver of an earlier build) where its sender, waiting apart, reads it.
+  void KeepAnswerInPlace();
 
   DWORD timeoutMs_;
   NamedMutex senderLock_;
+  NamedMutex addLock_;
 };
 
 // What a receiver made of one command.
@@ -239,9 +299,34 @@ class CommandReceiver : public CommandChannel {
 
   // True when open and registered in a slot.
   bool IsRegistered() const { return slot_ >= 0; }
+  // Registers when not registered (a slot taken away, or none free before); true when it is.
+  bool EnsureRegistered() { return slot_ >= 0 || (IsOpen() && Register()); }
   // Signalled when a command may be waiting; pass it to WaitForMultipleObjects with a stop
   // event in a worker loop, then call HandlePending.
   HANDLE WakeEvent() const { return wakeEvent_.Get(); }
+  // A command copied out of the block, to be finished with Complete.
+  struct Taken {
+    ModifyLayerInfo command;
+    uint32_t sequence = 0;
+    // An add whose sender reads its answer apart.
+    bool answeredApart = false;
+    // Such an add taken up with GOONMEANWHILE: the block is let go already, and the
+    // commands that follow may be handled before this one is completed.
+    bool open = false;
+  };
+  // Copies the command in the block out if this receiver has not taken it up yet.
+  // GOONMEANWHILE: the caller handles later commands while an add answered apart is open
+  // (taken up, not completed); a command that waits for earlier adds then stays in the
+  // block. Without it the block stays this receiver's until the command is completed.
+  // False when there is nothing to take up.
+  bool TakeUp(Taken& taken, bool goOnMeanwhile = false);
+  // Under the block lock: decides where an add stands, runs COMMIT (PREPARED false: the
+  // first step failed, the command is not carried out), writes an add's answer or the
+  // outcome and acknowledges.
+  void Complete(const Taken& taken, bool prepared, const Commit& commit);
+  // True while an add answered apart is taken up and not completed.
+  bool HasOpenAdd() const { return openAdd_ != 0; }
+
   // Handles the command in the block if this receiver has not handled it yet. Returns true
   // when it handled one.
   bool HandlePending(const Handler& handler);
@@ -254,15 +339,18 @@ class CommandReceiver : public CommandChannel {
   bool Register();
   void Unregister();
   bool SlotIsMine() const;
-  // Copies the pending command out; false when there is none for this receiver.
-  bool TakeUp(ModifyLayerInfo& command, uint32_t& sequence);
-  // Under the block lock: writes an add's answer and the outcome, acknowledges SEQUENCE.
-  void Finish(const ModifyLayerInfo& command, uint32_t sequence, const CommandResult& result,
-              bool recordOutcome);
+  // Under the block lock: the add's standing as every receiver sees it.
+  AddState StandingOf(const Taken& taken) const;
+  // Under the block lock: writes an add's answer and the outcome, acknowledges the command
+  // (or, while an earlier add is open, lets its block go and acknowledges it with the add).
+  void Finish(const Taken& taken, const CommandResult& result, bool recordOutcome);
+  void Release(uint32_t sequence);
 
   int slot_ = -1;
   uint32_t generation_ = 0;
   UniqueHandle wakeEvent_;
+  uint32_t openAdd_ = 0;          // the add answered apart that is open here; 0: none
+  uint32_t handledBeyondAdd_ = 0;  // the last command handled while it is open; 0: none
 };
 
 }  // namespace vexlo

@@ -22,6 +22,7 @@ inline constexpr wchar_t kStudioInstanceMutex[] = L"Streaming";
 // Objects of the command channel (see command_channel.h).
 inline constexpr wchar_t kCommandBlockLock[] = L"zelt_vcs_shared_modifylayer_lock";
 inline constexpr wchar_t kCommandSenderLock[] = L"zelt_vcs_shared_modifylayer_sender";
+inline constexpr wchar_t kCommandAddLock[] = L"zelt_vcs_shared_modifylayer_adder";
 inline constexpr wchar_t kCommandDoneEvent[] = L"zelt_vcs_shared_event_modifylayer_done";
 inline constexpr wchar_t kCommandWakeEventPrefix[] = L"zelt_vcs_shared_event_modifylayer_";
 

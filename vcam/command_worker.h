@@ -8,17 +8,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
+#include "command_channel.h"
 #include "drawing_lock.h"
+#include "filter_scene.h"
 #include "scoped_handle.h"
 
-namespace vexlo {
-class CommandReceiver;
-}
-
 namespace vcam {
-
-class Scene;
 
 class CommandWorker {
  public:
@@ -39,8 +36,23 @@ class CommandWorker {
   bool Running() const { return static_cast<bool>(m_thread); }
 
  private:
+  using Taken = vexlo::CommandReceiver::Taken;
+  // An add whose sender reads its answer apart, open while its picture is made.
+  struct OpenAdd {
+    Taken taken;
+    PreparedCommand prepared;
+  };
+
   static DWORD WINAPI ThreadMain(void* self);
   void Run();
+  // Takes up the command in the block and handles it, or opens it (OPEN) when it is an add
+  // answered apart whose picture is being made; PICTUREDONE is set once that picture is.
+  void HandleNext(std::optional<OpenAdd>& open, HANDLE pictureDone);
+  // Waits for a pending picture (to its deadline), then carries the command out.
+  void Complete(const Taken& taken, PreparedCommand& prepared, bool preparedOk);
+  // The second step, under SceneLock and the block lock.
+  vexlo::CommandResult Commit(const ModifyLayerInfo& command, PreparedCommand& prepared,
+                              AddState state);
 
   Scene* m_scene = nullptr;
   LockRef m_sceneLock;

@@ -177,6 +177,20 @@ std::optional<int32_t> Scene::NextId() const {
 
 PreparedCommand Scene::Prepare(const ModifyLayerInfo& command,
                                std::optional<int32_t> newId) const {
+  PreparedCommand prepared = BeginPrepare(command, newId);
+  AwaitContent(prepared);
+  return prepared;
+}
+
+void Scene::AwaitContent(PreparedCommand& prepared) {
+  if (!prepared.pending) return;
+  prepared.late = !TakePicture(*prepared.pending, prepared.pendingDeadline, prepared.content);
+  prepared.pending->SignalWhenDone(nullptr);  // a late job signals nobody's event
+  prepared.pending.reset();
+}
+
+PreparedCommand Scene::BeginPrepare(const ModifyLayerInfo& command,
+                                    std::optional<int32_t> newId) const {
   PreparedCommand prepared;
   if (const LayerKindRow* row = vexlo::KindAddedBy(command.Command)) {
     if (newId) PrepareAdd(*row, command, *newId, prepared);  // else full: Apply refuses it
@@ -195,12 +209,9 @@ void Scene::PrepareAdd(const LayerKindRow& row, const ModifyLayerInfo& command, 
   if (!prepared.admitted) return;
   RecordCopy record = CopyRecord(command.Record, row.recordSize);
   *row.idIn(record.bytes) = newId;
-  std::shared_ptr<LayerPreparer::Ticket> ticket;
-  MakeOrSubmit(row, record.bytes, ticket, prepared.content);
-  if (ticket) {
-    const auto deadline = LayerPreparer::Clock::now() + m_services.pictureBound;
-    prepared.late = !TakePicture(*ticket, deadline, prepared.content);
-  }
+  MakeOrSubmit(row, record.bytes, prepared.pending, prepared.content);
+  if (prepared.pending)
+    prepared.pendingDeadline = LayerPreparer::Clock::now() + m_services.pictureBound;
 }
 
 std::optional<int32_t> Scene::InsertAdded(const wchar_t* what, LayerKind kind,

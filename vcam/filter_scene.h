@@ -106,6 +106,10 @@ struct PreparedCommand {
   std::unique_ptr<LayerContent> content;
   // Adds: the content was not made within the picture bound.
   bool late = false;
+  // Adds whose content is being made on the preparer (BeginPrepare): what to wait for, and
+  // until when. AwaitContent takes it.
+  std::shared_ptr<LayerPreparer::Ticket> pending;
+  LayerPreparer::Clock::time_point pendingDeadline{};
   // LoadProfile: "FME LOAD" was had, and the file's layers in file order (at most
   // kMaxSceneLayers, each one checked).
   bool profileRead = false;
@@ -138,6 +142,13 @@ class Scene {
   // nothing is made, for the add will be refused), or reads a LoadProfile's file and makes
   // its layers. Reads nothing of the layer list.
   PreparedCommand Prepare(const ModifyLayerInfo& command, std::optional<int32_t> newId) const;
+  // Prepare without the wait: an add's content that is made on the preparer is left
+  // pending in the result (the command worker goes on with other commands meanwhile).
+  PreparedCommand BeginPrepare(const ModifyLayerInfo& command,
+                               std::optional<int32_t> newId) const;
+  // Waits for a pending content until its deadline (no lock); after it the content is
+  // taken, or the add is marked late. Nothing when none is pending.
+  static void AwaitContent(PreparedCommand& prepared);
 
   // Acts on one command of the block, with what Prepare made for it. For the four add
   // commands the result is the new layer's id; every other command gives nothing. Unknown

@@ -14,6 +14,12 @@ bool LayerPreparer::Ticket::Wait(Clock::time_point deadline, Content& content) {
   return true;
 }
 
+void LayerPreparer::Ticket::SignalWhenDone(HANDLE event) {
+  const std::lock_guard<std::mutex> lock(m_lock);
+  m_doneEvent = event;
+  if (m_finished && event) SetEvent(event);
+}
+
 LayerPreparer::LayerPreparer(size_t maxThreads) : m_maxThreads(maxThreads ? maxThreads : 1) {}
 
 LayerPreparer::~LayerPreparer() {
@@ -50,6 +56,7 @@ void LayerPreparer::Finish(Ticket& ticket, Content content) {
   {
     const std::lock_guard<std::mutex> lock(ticket.m_lock);
     ticket.m_finished = true;
+    if (ticket.m_doneEvent) SetEvent(ticket.m_doneEvent);
     if (ticket.m_abandoned)
       dropped = std::move(content);  // nobody waits for it: destroyed below, unlocked
     else

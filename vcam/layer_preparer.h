@@ -8,6 +8,8 @@
 // move (every thread busy with a picture that never ends) makes the waiting jobs miss their
 // deadlines too, so the worker is never held up for longer than the bound.
 
+#include <windows.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -39,6 +41,9 @@ class LayerPreparer {
     // then holds what it made, possibly null); false when it is late: the job's result,
     // whenever it comes, is dropped.
     bool Wait(Clock::time_point deadline, Content& content);
+    // Sets EVENT once the job has run (at once when it has already), so that a waiter can
+    // wait for it among other things. EVENT must outlive the job or be replaced by null.
+    void SignalWhenDone(HANDLE event);
 
    private:
     friend class LayerPreparer;
@@ -46,6 +51,7 @@ class LayerPreparer {
     std::condition_variable m_done;
     bool m_finished = false;
     bool m_abandoned = false;
+    HANDLE m_doneEvent = nullptr;
     Content m_content;
   };
 

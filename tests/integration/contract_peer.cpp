@@ -11,12 +11,18 @@
 //   contract_peer receive READY COUNT OUT DELAY IDBASE
 //       receive COUNT commands, answering adds with IDBASE, IDBASE + 1, ... after DELAY ms,
 //       and write one line per command to OUT
+//   contract_peer receive-open READY COUNT OUT DELAY IDBASE
+//       the same as a camera's worker does it: an add whose sender reads its answer apart
+//       is completed DELAY ms after it is taken up, and the commands that come meanwhile
+//       are handled at once; each line also says how the command stood ("during-add" for
+//       one handled while an add was open; an add's standing and the id it was given)
 
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +126,69 @@ int Receive(const wchar_t* ready, int count, const wchar_t* outPath, DWORD answe
   return handled == count ? 0 : 3;
 }
 
+const char* StandingName(CommandReceiver::AddState state) {
+  switch (state) {
+    case CommandReceiver::AddState::Open: return "open";
+    case CommandReceiver::AddState::Answered: return "answered";
+    case CommandReceiver::AddState::Abandoned: return "abandoned";
+  }
+  return "?";
+}
+
+int ReceiveOpen(const wchar_t* ready, int count, const wchar_t* outPath, DWORD answerDelayMs,
+                int32_t idBase) {
+  CommandReceiver receiver;
+  if (!receiver.IsRegistered()) return 1;
+  UniqueHandle readyEvent(CreateEventW(nullptr, TRUE, FALSE, ready));
+  SetEvent(readyEvent.Get());
+
+  std::string log;
+  int32_t nextId = idBase;
+  const CommandReceiver::Commit commit = [&](const ModifyLayerInfo& command,
+                                             CommandReceiver::AddState state) -> CommandResult {
+    char line[96];
+    const bool add = IsAddCommand(command.Command);
+    std::optional<int32_t> id;
+    if (add && state != CommandReceiver::AddState::Abandoned) id = nextId++;
+    std::snprintf(line, sizeof(line), "%d %08x %s %d\n", static_cast<int>(command.Command),
+                  static_cast<unsigned>(Fnv1a(command.Record, sizeof(command.Record))),
+                  add ? StandingName(state) : receiver.HasOpenAdd() ? "during-add" : "-",
+                  id ? *id : -1);
+    log += line;
+    return CommandResult(id);
+  };
+
+  int handled = 0;
+  std::optional<CommandReceiver::Taken> open;
+  ULONGLONG openUntil = 0;
+  const ULONGLONG giveUp = GetTickCount64() + 60000;
+  while (handled < count && GetTickCount64() < giveUp) {
+    if (open && GetTickCount64() >= openUntil) {
+      receiver.Complete(*open, true, commit);
+      open.reset();
+      ++handled;
+      continue;
+    }
+    CommandReceiver::Taken taken;
+    if (receiver.TakeUp(taken, true)) {
+      if (taken.open && answerDelayMs) {
+        open = taken;
+        openUntil = GetTickCount64() + answerDelayMs;
+      } else {
+        receiver.Complete(taken, true, commit);
+        ++handled;
+      }
+      continue;
+    }
+    WaitForSingleObject(receiver.WakeEvent(), open ? 10 : 100);
+  }
+  FILE* out = _wfopen(outPath, L"wb");
+  if (!out) return 2;
+  std::fwrite(log.data(), 1, log.size(), out);
+  std::fclose(out);
+  return handled == count ? 0 : 3;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -137,6 +206,10 @@ int wmain(int argc, wchar_t** argv) {
   if (mode == L"receive" && argc == 7) {
     return Receive(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])),
                    _wtoi(argv[6]));
+  }
+  if (mode == L"receive-open" && argc == 7) {
+    return ReceiveOpen(argv[2], _wtoi(argv[3]), argv[4], static_cast<DWORD>(_wtoi(argv[5])),
+                       _wtoi(argv[6]));
   }
   std::fprintf(stderr, "contract_peer: bad arguments\n");
   return 100;

@@ -3,9 +3,8 @@
 // picture, the add is answered or refused within the studio's wait, and afterwards the
 // camera's scene is exactly the list the studio keeps from the answers it got.
 //
-// The picture is a PNG of 8000 x 8000 grey pixels, built here: small on disk (its rows are
-// all alike and compress to almost nothing) but 64 million pixels to inflate, convert and
-// scale.
+// The picture is a PNG of 8000 x 8000 grey pixels (slow_png.h): small on disk, 64 million
+// pixels to inflate, convert and scale.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "picture_test.h"
+#include "slow_png.h"
 
 using namespace composertest;
 using vexlo::SendStatus;
@@ -25,95 +25,8 @@ using Ints = std::vector<int32_t>;
 
 namespace {
 
-class BitWriter {
- public:
-  // BITS values of CODE, least significant first (deflate's header fields).
-  void Value(uint32_t code, int bits) {
-    for (int i = 0; i < bits; ++i) Bit((code >> i) & 1);
-  }
-  // A Huffman code of BITS bits, most significant first.
-  void Code(uint32_t code, int bits) {
-    for (int i = bits - 1; i >= 0; --i) Bit((code >> i) & 1);
-  }
-  std::vector<uint8_t> Take() { return std::move(bytes_); }
-
- private:
-  void Bit(uint32_t bit) {
-    if (used_ == 0) bytes_.push_back(0);
-    bytes_.back() |= static_cast<uint8_t>(bit << used_);
-    used_ = (used_ + 1) % 8;
-  }
-  std::vector<uint8_t> bytes_;
-  int used_ = 0;
-};
-
-// A zlib stream of COUNT zero bytes: one fixed-Huffman block of a literal 0 and then copies
-// of 258 bytes from one byte back.
-std::vector<uint8_t> ZlibOfZeros(uint64_t count) {
-  BitWriter bits;
-  bits.Value(1, 1);  // last block
-  bits.Value(1, 2);  // fixed Huffman codes
-  uint64_t left = count;
-  auto literalZero = [&] { bits.Code(0x30, 8); --left; };
-  literalZero();
-  while (left >= 258) {
-    bits.Code(0xC5, 8);  // length code 285: 258 bytes
-    bits.Code(0, 5);     // distance code 0: one byte back
-    left -= 258;
-  }
-  while (left > 0) literalZero();
-  bits.Code(0, 7);  // end of block
-  std::vector<uint8_t> stream = {0x78, 0x01};
-  const std::vector<uint8_t> deflated = bits.Take();
-  stream.insert(stream.end(), deflated.begin(), deflated.end());
-  const uint32_t adler = (static_cast<uint32_t>(count % 65521) << 16) | 1;  // all zero bytes
-  for (int shift = 24; shift >= 0; shift -= 8) stream.push_back(static_cast<uint8_t>(adler >> shift));
-  return stream;
-}
-
-uint32_t Crc32(const uint8_t* data, size_t size) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
-void BigEndian(std::vector<uint8_t>& out, uint32_t value) {
-  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-void Chunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
-  BigEndian(png, static_cast<uint32_t>(data.size()));
-  const size_t start = png.size();
-  png.insert(png.end(), type, type + 4);
-  png.insert(png.end(), data.begin(), data.end());
-  BigEndian(png, Crc32(png.data() + start, png.size() - start));
-}
-
-// A black 8-bit grey PNG of WIDTH x HEIGHT.
-std::vector<uint8_t> HugeGreyPng(uint32_t width, uint32_t height) {
-  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  std::vector<uint8_t> header;
-  BigEndian(header, width);
-  BigEndian(header, height);
-  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8 bits, grey, deflate, no filter, no interlace
-  Chunk(png, "IHDR", header);
-  // Each row: filter type 0, then WIDTH zero bytes.
-  Chunk(png, "IDAT", ZlibOfZeros(static_cast<uint64_t>(width + 1) * height));
-  Chunk(png, "IEND", {});
-  return png;
-}
-
-bool WriteFileBytes(const std::wstring& path, const std::vector<uint8_t>& bytes) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-  CloseHandle(file);
-  return ok && written == bytes.size();
-}
+using slowpicture::HugeGreyPng;
+using slowpicture::WriteFileBytes;
 
 struct ImageAdd {
   ImageLayerInfo record{};
@@ -176,6 +89,54 @@ TEST_F(SlowPicture, MovesGoOnAndTheCameraKeepsExactlyTheLayersTheStudioWasAnswer
   EXPECT_EQ(Ids(host_->Dump()), studio);
   // The camera keeps streaming.
   Send(LayerCommand::SetVisible, SetVisibleArgs(studio.back(), false));
+}
+
+// The layers there are dragged and shown or hidden while the picture is made: the camera
+// shows every change while the add is still unanswered, and afterwards its scene is the
+// studio's list.
+TEST_F(SlowPicture, ChangesToTheOtherLayersAreShownBeforeThePicturesAddIsAnswered) {
+  const int32_t red = AddImage(L"red.bmp", RGB(255, 0, 0), {0.05f, 0.05f, 0.2f, 0.2f});
+  const int32_t blue = AddImage(L"blue.bmp", RGB(0, 0, 255), {0.7f, 0.05f, 0.2f, 0.2f});
+  ASSERT_EQ(red, 0);
+  ASSERT_EQ(blue, 1);
+  Ints studio = {blue, red};
+
+  ImageAdd slow;
+  const std::wstring path = folder_.File(L"huge.png");
+  ASSERT_TRUE(WriteFileBytes(path, HugeGreyPng(8000, 8000)));
+  wcscpy(slow.record.Path, path.c_str());
+  slow.record.Placement = {0.5f, 0.5f, 0.4f, 0.4f};
+  const uint32_t before = sender_.Block()->Apart.AddSequence;
+  vexlo::UniqueHandle adding(CreateThread(nullptr, 0, SendImageAdd, &slow, 0, nullptr));
+  ASSERT_TRUE(adding);
+  for (int i = 0; i < 200 && sender_.Block()->Apart.AddSequence == before; ++i) Sleep(5);
+
+  // A drag of the red layer down the left side, the blue one hidden and shown in between;
+  // it ends hidden, the red layer at its last place.
+  vexlo::CommandSender mover;
+  constexpr int kSteps = 24;
+  for (int i = 0; i <= kSteps; ++i) {
+    ImageLayerInfo moved{};
+    moved.Id = red;
+    moved.Placement = {0.05f, 0.05f + 0.55f * i / kSteps, 0.2f, 0.2f};
+    ASSERT_EQ(mover.Send(LayerCommand::UpdateImage, moved), SendStatus::Sent) << i;
+    ASSERT_EQ(mover.Send(LayerCommand::SetVisible, SetVisibleArgs(blue, i % 2 == 1)),
+              SendStatus::Sent) << i;
+  }
+  // Both show while the add waits for its picture.
+  EXPECT_TRUE(Shows(288, 756, RGB(255, 0, 0), 1000)) << "the red layer's last place";
+  EXPECT_EQ(VisibleFlags(host_->Dump()), (Ints{0, 1}));
+  EXPECT_EQ(WaitForSingleObject(adding.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
+      << "the add was answered (" << vexlo::ToString(slow.status) << " after " << slow.tookMs
+      << " ms) before the changes were seen";
+
+  ASSERT_EQ(WaitForSingleObject(adding.Get(), 60000), WAIT_OBJECT_0);
+  ASSERT_TRUE(slow.status == SendStatus::Sent || slow.status == SendStatus::Refused)
+      << vexlo::ToString(slow.status);
+  if (slow.status == SendStatus::Sent) studio.insert(studio.begin(), slow.id);
+  Send(LayerCommand::ClearSelection, NoArgs());
+  Send(LayerCommand::ClearSelection, NoArgs());
+  EXPECT_EQ(Ids(host_->Dump()), studio);
 }
 
 }  // namespace
