@@ -111,10 +111,12 @@ TEST_F(SlowPicture, ChangesToTheOtherLayersAreShownBeforeThePicturesAddIsAnswere
   ASSERT_TRUE(adding);
   for (int i = 0; i < 200 && sender_.Block()->Apart.AddSequence == before; ++i) Sleep(5);
 
-  // A drag of the red layer down the left side, the blue one hidden and shown in between;
-  // it ends hidden, the red layer at its last place.
+  // A short drag of the red layer down the left side, the blue one hidden and shown in
+  // between (each step waits for a frame's drawing of the layer, so the drag is kept short
+  // enough to end well within the picture's bound); it ends hidden, the red layer at its
+  // last place.
   vexlo::CommandSender mover;
-  constexpr int kSteps = 24;
+  constexpr int kSteps = 4;
   for (int i = 0; i <= kSteps; ++i) {
     ImageLayerInfo moved{};
     moved.Id = red;
@@ -123,12 +125,17 @@ TEST_F(SlowPicture, ChangesToTheOtherLayersAreShownBeforeThePicturesAddIsAnswere
     ASSERT_EQ(mover.Send(LayerCommand::SetVisible, SetVisibleArgs(blue, i % 2 == 1)),
               SendStatus::Sent) << i;
   }
-  // Both show while the add waits for its picture.
-  EXPECT_TRUE(Shows(288, 756, RGB(255, 0, 0), 1000)) << "the red layer's last place";
-  EXPECT_EQ(VisibleFlags(host_->Dump()), (Ints{0, 1}));
-  EXPECT_EQ(WaitForSingleObject(adding.Get(), 0), static_cast<DWORD>(WAIT_TIMEOUT))
-      << "the add was answered (" << vexlo::ToString(slow.status) << " after " << slow.tookMs
-      << " ms) before the changes were seen";
+  // The camera has handled the whole drag (commands are handled in order, the last one
+  // hides the blue layer) while the add still waits for its picture.
+  const auto dragSeen = [](const vcamhost::SceneDump& dump) {
+    return VisibleFlags(dump) == Ints{0, 1};
+  };
+  const Ints visible = VisibleFlags(host_->DumpUntil(dragSeen, 1500));
+  const bool stillWaiting = WaitForSingleObject(adding.Get(), 0) == WAIT_TIMEOUT;
+  EXPECT_EQ(visible, (Ints{0, 1}));
+  EXPECT_TRUE(stillWaiting) << "the add was answered (" << vexlo::ToString(slow.status)
+                            << " after " << slow.tookMs << " ms) before the drag was seen";
+  EXPECT_TRUE(Shows(288, 756, RGB(255, 0, 0))) << "the red layer's last place";
 
   ASSERT_EQ(WaitForSingleObject(adding.Get(), 60000), WAIT_OBJECT_0);
   ASSERT_TRUE(slow.status == SendStatus::Sent || slow.status == SendStatus::Refused)
