@@ -27,9 +27,11 @@ foreach(file png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngruti
              pngwio pngwrite pngwtran pngwutil)
   target_sources(vexlo_libpng PRIVATE "${VEXLO_LIBPNG_DIR}/${file}.c")
 endforeach()
+# Its SSE2 row filters (both flavours have SSE2): a large share of a big picture's time.
+target_sources(vexlo_libpng PRIVATE "${VEXLO_LIBPNG_DIR}/intel/intel_init.c"
+                                    "${VEXLO_LIBPNG_DIR}/intel/filter_sse2_intrinsics.c")
 target_include_directories(vexlo_libpng SYSTEM PUBLIC "${VEXLO_LIBPNG_DIR}" "${vexlo_libpng_config}")
-# No SIMD filters: they need per-CPU sources and the unfiltering is not where the time goes.
-target_compile_definitions(vexlo_libpng PRIVATE PNG_ARM_NEON_OPT=0 PNG_INTEL_SSE_OPT=0)
+target_compile_definitions(vexlo_libpng PRIVATE PNG_ARM_NEON_OPT=0 PNG_INTEL_SSE_OPT=1)
 target_compile_options(vexlo_libpng PRIVATE ${vexlo_codec_options})
 target_link_libraries(vexlo_libpng PUBLIC vexlo_zlib)
 

@@ -290,12 +290,12 @@ struct RowTarget {
     const SIZE size = DecodedSize(width, height, largest);
     try {
       picture.rows.assign(size_t(size.cx) * 3 * size_t(size.cy), 0);
+      reducer.emplace(width, height, size.cx, size.cy, picture.rows.data());
     } catch (const std::bad_alloc&) {
-      return ReadStatus::TooLarge;
+      return ReadStatus::TooLarge;  // no exception may cross the C decoders
     }
     picture.width = size.cx;
     picture.height = size.cy;
-    reducer.emplace(width, height, size.cx, size.cy, picture.rows.data());
     return ReadStatus::Ok;
   }
 

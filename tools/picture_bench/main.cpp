@@ -12,7 +12,7 @@
 // process too, so the studio's peak is its dialog's and then its camera's.
 //
 //   picture_bench --write FOLDER  writes the 8000 x 8000 pictures into FOLDER, where missing
-//   picture_bench FOLDER          every picture of FOLDER
+//   picture_bench FOLDER [STEP...] every picture of FOLDER, through every step or the ones named
 //   picture_bench --step STEP PATH
 
 #include <windows.h>
@@ -228,11 +228,13 @@ int WritePictures(const std::wstring& folder) {
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wcscmp(argv[1], L"--step") == 0) return RunStep(argv[2], argv[3]);
   if (argc == 3 && std::wcscmp(argv[1], L"--write") == 0) return WritePictures(argv[2]);
-  if (argc != 2) {
-    std::printf("usage: picture_bench --write FOLDER | FOLDER | --step STEP PATH\n");
+  if (argc < 2) {
+    std::printf("usage: picture_bench --write FOLDER | FOLDER [STEP...] | --step STEP PATH\n");
     return 2;
   }
   const std::wstring folder = argv[1];
+  std::vector<std::wstring> steps(argv + 2, argv + argc);
+  if (steps.empty()) steps = {L"before-studio", L"before-camera", L"after-studio", L"after-camera"};
   const wchar_t* names[] = {L"huge8.png", L"huge16.png", L"huge.jpg", L"huge-progressive.jpg",
                           L"huge.bmp"};
   for (const wchar_t* name : names) {
@@ -240,8 +242,7 @@ int wmain(int argc, wchar_t** argv) {
     const auto size = vexlo::picture::ReadPictureSize(path);
     std::printf("\n%ls (%u x %u)\n", name, size.size.width, size.size.height);
     std::fflush(stdout);
-    for (const wchar_t* step : {L"before-studio", L"before-camera", L"after-studio", L"after-camera"})
-      RunChild(step, path);
+    for (const std::wstring& step : steps) RunChild(step, path);
   }
   return 0;
 }
