@@ -2,20 +2,8 @@
 # library with our own toolchain: SIMD scaling and colour conversion without code of ours.
 # Only the x86 sources are taken, and no JPEG support.
 
-file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/libyuv.version" VEXLO_LIBYUV_VERSION LIMIT_COUNT 1)
-set(VEXLO_LIBYUV_DIR "${CMAKE_SOURCE_DIR}/build/third_party/libyuv" CACHE PATH
-    "libyuv's extracted Debian source package")
-
-if(NOT EXISTS "${VEXLO_LIBYUV_DIR}/.debian-version")
-  message(FATAL_ERROR "libyuv's sources are missing in ${VEXLO_LIBYUV_DIR}: run scripts/setup")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-             "${CMAKE_CURRENT_LIST_DIR}/libyuv.version" "${VEXLO_LIBYUV_DIR}/.debian-version")
-file(STRINGS "${VEXLO_LIBYUV_DIR}/.debian-version" vexlo_libyuv_found LIMIT_COUNT 1)
-if(NOT vexlo_libyuv_found STREQUAL VEXLO_LIBYUV_VERSION)
-  message(FATAL_ERROR "libyuv ${vexlo_libyuv_found} found in ${VEXLO_LIBYUV_DIR}, but the build "
-                      "expects ${VEXLO_LIBYUV_VERSION}: run scripts/setup")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/DebianSource.cmake)
+vexlo_debian_source(libyuv VEXLO_LIBYUV_DIR)
 
 file(GLOB vexlo_libyuv_sources CONFIGURE_DEPENDS "${VEXLO_LIBYUV_DIR}/source/*.cc")
 list(FILTER vexlo_libyuv_sources EXCLUDE REGEX

@@ -7,7 +7,10 @@
 #include <libyuv/convert_from_argb.h>
 
 #include <algorithm>
+#include <new>
 
+#include "area_reducer.h"
+#include "picture_codecs.h"
 #include "scoped_handle.h"
 
 namespace vexlo::picture {
@@ -20,15 +23,26 @@ namespace {
 constexpr DWORD kHeaderBytes = 256 * 1024;
 // Rows decoded at a time: the working buffer stays small whatever the picture's size.
 constexpr int32_t kBandRows = 64;
+// What a decoder may hold of the whole picture where its format leaves no other way (an
+// interlaced PNG, a progressive JPEG): enough for a 20-megapixel photo, and pictures that
+// need more are refused as too large rather than spending hundreds of megabytes.
+constexpr size_t kWholePictureBudget = 64u * 1024 * 1024;
+// Encoders write a handful of scans (ten for libjpeg's progressive default); far more is a
+// damaged or hostile file, each of whose scans costs a pass over the picture.
+constexpr int kMaxJpegScans = 100;
+// Bytes of a BMP read at a time.
+constexpr size_t kBmpReadBytes = 1024 * 1024;
 
 uint32_t Be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 uint32_t Be32(const uint8_t* p) { return (Be16(p) << 16) | Be16(p + 2); }
 uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | (uint32_t(p[1]) << 8); }
 uint32_t Le32(const uint8_t* p) { return Le16(p) | (Le16(p + 2) << 16); }
 
+constexpr uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 std::optional<PictureSize> PngSize(const uint8_t* b, size_t n) {
-  static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  if (n < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), b)) return std::nullopt;
+  if (n < 24 || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), b))
+    return std::nullopt;
   if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
   return PictureSize{Be32(b + 16), Be32(b + 20)};
 }
@@ -184,8 +198,7 @@ SizeResult Checked(PictureSize size) {
 }
 
 // The size the file's header states, for the formats read here.
-std::optional<SizeResult> HeaderSize(const std::wstring& path) {
-  const std::vector<uint8_t> head = ReadHead(path);
+std::optional<SizeResult> HeaderSize(const std::vector<uint8_t>& head) {
   const auto found = SizeFromHeader(head.data(), head.size());
   if (!found) return std::nullopt;
   return Checked(*found);
@@ -201,7 +214,7 @@ SizeResult FrameSize(IWICBitmapFrameDecode& frame) {
 
 SizeResult ReadPictureSize(const std::wstring& path) {
   if (path.empty()) return {};
-  if (auto header = HeaderSize(path)) return *header;
+  if (auto header = HeaderSize(ReadHead(path))) return *header;
   // Another format: most decoders read no pixels before their first copy.
   ComScope com;
   const ComPtr<IWICImagingFactory> factory = Factory();
@@ -211,16 +224,12 @@ SizeResult ReadPictureSize(const std::wstring& path) {
   return FrameSize(*frame.Get());
 }
 
-DecodedPicture DecodePicture(const std::wstring& path, SIZE largest) {
+namespace {
+
+// The other formats, through WIC: its scaler, where the decoder lets it, reads the picture
+// in bands.
+DecodedPicture DecodeWithWic(const std::wstring& path, SIZE largest) {
   DecodedPicture picture;
-  if (path.empty()) return picture;
-  // Refused before a decoder sees the file: some decoders decode the whole picture as soon
-  // as its frame is opened.
-  if (const auto header = HeaderSize(path); header && header->status != ReadStatus::Ok) {
-    picture.status = header->status;
-    picture.source = header->size;
-    return picture;
-  }
   ComScope com;
   const ComPtr<IWICImagingFactory> factory = Factory();
   if (!factory) return picture;
@@ -252,6 +261,184 @@ DecodedPicture DecodePicture(const std::wstring& path, SIZE largest) {
   }
   picture.status = ReadStatus::Ok;
   return picture;
+}
+
+ReadStatus StatusOfRead(int readStatus) {
+  switch (readStatus) {
+    case VEXLO_READ_OK: return ReadStatus::Ok;
+    case VEXLO_READ_TOO_LARGE: return ReadStatus::TooLarge;
+    default: return ReadStatus::Unreadable;
+  }
+}
+
+// Rows handed over top-down, folded into the picture at its decoded size as they come.
+struct RowTarget {
+  SIZE largest;
+  DecodedPicture& picture;
+  std::optional<AreaReducer> reducer;
+
+  // The picture's own size: within the limits, and the least size the rows may come in.
+  ReadStatus Check(PictureSize source, SIZE* least) {
+    picture.source = source;
+    const ReadStatus status = StatusOf(CheckPictureSize(source.width, source.height));
+    if (status == ReadStatus::Ok) *least = DecodedSize(source.width, source.height, largest);
+    return status;
+  }
+
+  // Rows of WIDTH x HEIGHT follow (no smaller than the least size).
+  ReadStatus Begin(uint32_t width, uint32_t height) noexcept {
+    const SIZE size = DecodedSize(width, height, largest);
+    try {
+      picture.rows.assign(size_t(size.cx) * 3 * size_t(size.cy), 0);
+      reducer.emplace(width, height, size.cx, size.cy, picture.rows.data());
+    } catch (const std::bad_alloc&) {
+      return ReadStatus::TooLarge;  // no exception may cross the C decoders
+    }
+    picture.width = size.cx;
+    picture.height = size.cy;
+    return ReadStatus::Ok;
+  }
+
+  // The picture, or its failure with no pixels kept.
+  void Finish(ReadStatus status) {
+    if (status == ReadStatus::Ok && !(reducer && reducer->Complete()))
+      status = ReadStatus::Unreadable;
+    picture.status = status;
+    if (status == ReadStatus::Ok) return;
+    picture.rows = {};
+    picture.width = picture.height = 0;
+  }
+};
+
+int CheckRows(void* context, unsigned width, unsigned height, unsigned* leastWidth,
+              unsigned* leastHeight) noexcept {
+  SIZE least{};
+  const ReadStatus status = static_cast<RowTarget*>(context)->Check({width, height}, &least);
+  *leastWidth = static_cast<unsigned>(least.cx);
+  *leastHeight = static_cast<unsigned>(least.cy);
+  return status == ReadStatus::Ok ? VEXLO_READ_OK
+         : status == ReadStatus::TooLarge ? VEXLO_READ_TOO_LARGE
+                                          : VEXLO_READ_UNREADABLE;
+}
+
+int BeginRows(void* context, unsigned width, unsigned height) noexcept {
+  return static_cast<RowTarget*>(context)->Begin(width, height) == ReadStatus::Ok
+             ? VEXLO_READ_OK
+             : VEXLO_READ_TOO_LARGE;
+}
+
+void TakeRow(void* context, const unsigned char* bgr) noexcept {
+  static_cast<RowTarget*>(context)->reducer->AddRow(bgr, 3);
+}
+
+// PNG and JPEG, through libpng and libjpeg row by row.
+DecodedPicture DecodeRows(int (*read)(const wchar_t*, const vexlo_reader*),
+                          const std::wstring& path, SIZE largest) {
+  DecodedPicture picture;
+  RowTarget target{largest, picture, std::nullopt};
+  const vexlo_reader reader{kWholePictureBudget, kMaxJpegScans, &target, CheckRows, BeginRows,
+                            TakeRow};
+  target.Finish(StatusOfRead(read(path.c_str(), &reader)));
+  return picture;
+}
+
+// The BMPs read here, row by row: uncompressed 24- and 32-bit ones, either way up (the
+// 32-bit ones' fourth byte unused, as Windows reads them). The others go to WIC.
+struct PlainBmp {
+  uint32_t pixelsAt;
+  PictureSize size;
+  bool topDown;
+  uint32_t bytesPerPixel;
+  uint32_t stride;
+};
+
+std::optional<PlainBmp> PlainBmpLayout(const std::vector<uint8_t>& head) {
+  const uint8_t* b = head.data();
+  if (head.size() < 54 || b[0] != 'B' || b[1] != 'M' || Le32(b + 14) < 40) return std::nullopt;
+  const auto width = static_cast<int32_t>(Le32(b + 18));
+  const auto height = static_cast<int32_t>(Le32(b + 22));
+  const uint32_t planes = Le16(b + 26), bits = Le16(b + 28), compression = Le32(b + 30);
+  if (width <= 0 || height == 0 || height == INT32_MIN || planes != 1 ||
+      (bits != 24 && bits != 32) || compression != 0 /* BI_RGB */)
+    return std::nullopt;
+  const PictureSize size{static_cast<uint32_t>(width),
+                         static_cast<uint32_t>(height < 0 ? -int64_t(height) : height)};
+  return PlainBmp{Le32(b + 10), size, height < 0, bits / 8,
+                  static_cast<uint32_t>((uint64_t(width) * bits + 31) / 32 * 4)};
+}
+
+bool ReadAt(HANDLE file, uint64_t at, uint8_t* into, size_t bytes) {
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(at);
+  DWORD read = 0;
+  return SetFilePointerEx(file, position, nullptr, FILE_BEGIN) &&
+         ReadFile(file, into, static_cast<DWORD>(bytes), &read, nullptr) && read == bytes;
+}
+
+// Reads the picture's rows top-down, a block of rows at a time; a bottom-up file's blocks
+// are read from its end.
+ReadStatus ReadBmpRows(HANDLE file, const PlainBmp& bmp, AreaReducer& reducer) {
+  LARGE_INTEGER fileSize{};
+  const uint32_t height = bmp.size.height;
+  if (!GetFileSizeEx(file, &fileSize) ||
+      uint64_t(bmp.pixelsAt) + uint64_t(bmp.stride) * height > uint64_t(fileSize.QuadPart))
+    return ReadStatus::Unreadable;  // a header that promises more than the file holds
+  const uint32_t rowsPerRead = std::max<uint32_t>(1, kBmpReadBytes / bmp.stride);
+  std::vector<uint8_t> block(size_t(bmp.stride) * std::min(rowsPerRead, height));
+  for (uint32_t top = 0; top < height; top += rowsPerRead) {
+    const uint32_t rows = std::min(rowsPerRead, height - top);
+    const uint32_t firstInFile = bmp.topDown ? top : height - top - rows;
+    if (!ReadAt(file, bmp.pixelsAt + uint64_t(bmp.stride) * firstInFile, block.data(),
+                size_t(bmp.stride) * rows))
+      return ReadStatus::Unreadable;
+    for (uint32_t i = 0; i < rows; ++i) {
+      const uint32_t inBlock = bmp.topDown ? i : rows - 1 - i;
+      reducer.AddRow(block.data() + size_t(bmp.stride) * inBlock, bmp.bytesPerPixel);
+    }
+  }
+  return ReadStatus::Ok;
+}
+
+DecodedPicture DecodeBmp(const std::wstring& path, const PlainBmp& bmp, SIZE largest) {
+  DecodedPicture picture;
+  RowTarget target{largest, picture, std::nullopt};
+  SIZE least{};
+  ReadStatus status = target.Check(bmp.size, &least);
+  win::UniqueHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (status == ReadStatus::Ok && !file) status = ReadStatus::Unreadable;
+  if (status == ReadStatus::Ok) status = target.Begin(bmp.size.width, bmp.size.height);
+  if (status == ReadStatus::Ok) status = ReadBmpRows(file.Get(), bmp, *target.reducer);
+  target.Finish(status);
+  return picture;
+}
+
+bool IsPng(const std::vector<uint8_t>& head) {
+  return head.size() >= sizeof kPngSignature &&
+         std::equal(std::begin(kPngSignature), std::end(kPngSignature), head.begin());
+}
+
+bool IsJpeg(const std::vector<uint8_t>& head) {
+  return head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF;
+}
+
+}  // namespace
+
+DecodedPicture DecodePicture(const std::wstring& path, SIZE largest) {
+  DecodedPicture picture;
+  if (path.empty()) return picture;
+  const std::vector<uint8_t> head = ReadHead(path);
+  // Refused before a decoder sees the file: some decoders decode the whole picture as soon
+  // as its frame is opened.
+  if (const auto header = HeaderSize(head); header && header->status != ReadStatus::Ok) {
+    picture.status = header->status;
+    picture.source = header->size;
+    return picture;
+  }
+  if (IsPng(head)) return DecodeRows(vexlo_read_png, path, largest);
+  if (IsJpeg(head)) return DecodeRows(vexlo_read_jpeg, path, largest);
+  if (const auto bmp = PlainBmpLayout(head)) return DecodeBmp(path, *bmp, largest);
+  return DecodeWithWic(path, largest);
 }
 
 }  // namespace vexlo::picture

@@ -11,7 +11,8 @@
 // canvas. The studio's own camera (its keep-alive graph) runs the camera step in the studio
 // process too, so the studio's peak is its dialog's and then its camera's.
 //
-//   picture_bench FOLDER       every picture of FOLDER (tools/picture_bench/run.sh makes them)
+//   picture_bench --write FOLDER  writes the 8000 x 8000 pictures into FOLDER, where missing
+//   picture_bench FOLDER [STEP...] every picture of FOLDER, through every step or the ones named
 //   picture_bench --step STEP PATH
 
 #include <windows.h>
@@ -19,6 +20,7 @@
 #include <gdiplus.h>
 #include <psapi.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +30,7 @@
 #include "overlay_image.h"
 #include "overlay_rules.h"
 #include "picture_decoder.h"
+#include "picture_writers.h"
 
 namespace {
 
@@ -156,23 +159,90 @@ void RunChild(const std::wstring& step, const std::wstring& path) {
   CloseHandle(process.hProcess);
 }
 
+constexpr uint32_t kSide = 8000;
+
+// A vertical gradient from blue to orange under a soft checkerboard, as red, green, blue
+// values of 0 to 1.
+void Colour(uint32_t x, uint32_t y, double rgb[3]) {
+  static constexpr double kTop[3] = {0x20 / 255.0, 0x50 / 255.0, 0xC0 / 255.0};
+  static constexpr double kBottom[3] = {0xF0 / 255.0, 0xA0 / 255.0, 0x30 / 255.0};
+  const double along = static_cast<double>(y) / (kSide - 1);
+  const double checker = 0.8 + 0.2 * std::sin(x * 0.2) * std::sin(y * 0.2);
+  for (int i = 0; i < 3; ++i) rgb[i] = (kTop[i] + (kBottom[i] - kTop[i]) * along) * checker;
+}
+
+// Samples of LAYOUT's kind: 8 or 16 bits, red-green-blue or blue-green-red(-unused).
+void FillRow(uint32_t y, uint8_t* row, int bytesPerSample, bool bgr, int channels) {
+  for (uint32_t x = 0; x < kSide; ++x) {
+    double rgb[3];
+    Colour(x, y, rgb);
+    for (int i = 0; i < 3; ++i) {
+      const double value = rgb[bgr ? 2 - i : i];
+      uint8_t* sample = row + (size_t(x) * channels + i) * bytesPerSample;
+      if (bytesPerSample == 2) {
+        const auto wide = static_cast<uint16_t>(value * 65535.0 + 0.5);
+        sample[0] = static_cast<uint8_t>(wide >> 8);
+        sample[1] = static_cast<uint8_t>(wide);
+      } else {
+        sample[0] = static_cast<uint8_t>(value * 255.0 + 0.5);
+      }
+    }
+  }
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+int WritePictures(const std::wstring& folder) {
+  namespace w = vexlo::picture_writers;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  bool ok = true;
+  for (int depth : {8, 16}) {
+    const std::wstring path = folder + (depth == 8 ? L"\\huge8.png" : L"\\huge16.png");
+    if (Exists(path)) continue;
+    w::PngLayout layout;
+    layout.width = layout.height = kSide;
+    layout.bitDepth = depth;
+    ok = w::WritePng(path, layout, [depth](uint32_t y, uint8_t* row) {
+           FillRow(y, row, depth / 8, false, 3);
+         }) && ok;
+  }
+  for (bool progressive : {false, true}) {
+    const std::wstring path = folder + (progressive ? L"\\huge-progressive.jpg" : L"\\huge.jpg");
+    if (Exists(path)) continue;
+    w::JpegLayout layout;
+    layout.width = layout.height = kSide;
+    layout.progressive = progressive;
+    ok = w::WriteJpeg(path, layout, [](uint32_t y, uint8_t* row) { FillRow(y, row, 1, false, 3); }) &&
+         ok;
+  }
+  const std::wstring bmp = folder + L"\\huge.bmp";
+  if (!Exists(bmp))
+    ok = w::WriteBmp(bmp, kSide, kSide, 24, false,
+                     [](uint32_t y, uint8_t* row) { FillRow(y, row, 1, true, 3); }) &&
+         ok;
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 4 && std::wcscmp(argv[1], L"--step") == 0) return RunStep(argv[2], argv[3]);
-  if (argc != 2) {
-    std::printf("usage: picture_bench FOLDER | --step STEP PATH\n");
+  if (argc == 3 && std::wcscmp(argv[1], L"--write") == 0) return WritePictures(argv[2]);
+  if (argc < 2) {
+    std::printf("usage: picture_bench --write FOLDER | FOLDER [STEP...] | --step STEP PATH\n");
     return 2;
   }
   const std::wstring folder = argv[1];
-  const wchar_t* names[] = {L"huge8.png", L"huge16.png", L"huge.jpg", L"huge.bmp"};
+  std::vector<std::wstring> steps(argv + 2, argv + argc);
+  if (steps.empty()) steps = {L"before-studio", L"before-camera", L"after-studio", L"after-camera"};
+  const wchar_t* names[] = {L"huge8.png", L"huge16.png", L"huge.jpg", L"huge-progressive.jpg",
+                          L"huge.bmp"};
   for (const wchar_t* name : names) {
     const std::wstring path = folder + L"\\" + name;
     const auto size = vexlo::picture::ReadPictureSize(path);
     std::printf("\n%ls (%u x %u)\n", name, size.size.width, size.size.height);
     std::fflush(stdout);
-    for (const wchar_t* step : {L"before-studio", L"before-camera", L"after-studio", L"after-camera"})
-      RunChild(step, path);
+    for (const std::wstring& step : steps) RunChild(step, path);
   }
   return 0;
 }

@@ -7,16 +7,14 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "picture_decoder.h"
+#include "test_files.h"
 
 namespace vexlo::picture {
 namespace {
-
-using Bytes = std::vector<uint8_t>;
 
 TEST(PictureLimits, RefusesSidesAndAreasBeyondTheLimit) {
   struct Case {
@@ -131,19 +129,6 @@ TEST(PictureHeaders, GiveTheSizeOfTheCommonFormatsAndNothingForDamage) {
     EXPECT_EQ(size->width, c.width);
     EXPECT_EQ(size->height, c.height);
   }
-}
-
-std::wstring TempFile(const wchar_t* name) {
-  wchar_t folder[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, folder);
-  return std::wstring(folder) + name;
-}
-
-std::wstring WriteBytes(const wchar_t* name, const Bytes& bytes) {
-  const std::wstring path = TempFile(name);
-  std::ofstream out(std::string(path.begin(), path.end()), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return out ? path : std::wstring();
 }
 
 // Built by ImageMagick beside the tests (tests/unit/win/CMakeLists.txt).
