@@ -1,7 +1,8 @@
 // Games hooked by the capture library's real hook: a hook host installs it as the studio
 // does, the test games present their pattern (frame number in the band), and the test reads
 // the shared game pixels the way the virtual camera does. Per graphics API and presentation
-// mode: started after the hook and before it, resized, hidden, ended and killed.
+// mode: started after the hook and before it, resized, hidden, ended and killed; and two
+// games at once, the one a user clicked into the foreground showing.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "child_process.h"
+#include "emulation.h"
 #include "frame_pattern.h"
 #include "game_frame_sync.h"
 #include "named_objects.h"
+#include "studio_input.h"
 #include "zelt.h"
 
 namespace {
@@ -73,14 +76,16 @@ class HookHost {
 };
 
 struct Game {
+  DWORD Id() const { return GetProcessId(process->Handle()); }
   std::wstring readyName = UniqueName(L"game_capture_ready");
   vexlo::UniqueHandle ready{vexlo::CreateOrOpenEvent(readyName.c_str())};
   std::unique_ptr<ChildProcess> process;
 
-  bool Start(const std::wstring& program, const std::wstring& arguments) {
+  bool Start(const std::wstring& program, const std::wstring& arguments,
+             DWORD readyTimeoutMs = 30000) {
     process = std::make_unique<ChildProcess>(
         program, arguments + L" --ready-event " + readyName + L" --seconds 60");
-    return process->Started() && WaitForSingleObject(ready.Get(), 30000) == WAIT_OBJECT_0;
+    return process->Started() && WaitForSingleObject(ready.Get(), readyTimeoutMs) == WAIT_OBJECT_0;
   }
 };
 
@@ -150,23 +155,25 @@ class GameCapture : public testing::Test {
 // First in the file, and one game only: under Wine a hook of a host that ended still reaches
 // programs started later in the same test process (and a second host's frame watch was seen
 // not to clear the frames of a game killed then), so only the first game here is sure to run
-// unhooked until the host comes.
+// unhooked until the host comes. The 32-bit hook's case in the shipped32 suite: emulated, it
+// asks only that the frames come and go, not how soon.
 TEST_F(GameCapture, AGameRunningBeforeTheHookIsReachedAtOnce) {
+  const bool emulated = vexlo::test::RunsEmulated();
   const Case& c = kCases[3];
   SCOPED_TRACE(Describe(c));
   Game game;
-  ASSERT_TRUE(game.Start(c.program, std::wstring(L"--mode ") + c.mode));
+  ASSERT_TRUE(game.Start(c.program, std::wstring(L"--mode ") + c.mode, emulated ? 120000 : 30000));
   Sleep(300);
   EXPECT_EQ(sg_ProcStats.GameFramesArriving, 0);  // not hooked yet
   HookHost host;
   ASSERT_TRUE(host.Started());
-  const Seen seen = Watch(pixels_, 5, 20000);
+  const Seen seen = Watch(pixels_, 5, emulated ? 120000 : 20000);
   EXPECT_EQ(seen.frames, 5);
   EXPECT_GE(seen.advanced, 3);
   game.process->Kill();
-  const auto cleared = MillisecondsUntilCleared(3000);
+  const auto cleared = MillisecondsUntilCleared(emulated ? 30000 : 3000);
   ASSERT_TRUE(cleared.has_value());
-  EXPECT_LE(*cleared, 1000u);
+  if (!emulated) EXPECT_LE(*cleared, 1000u);
 }
 
 TEST_F(GameCapture, EachApiStartedAfterTheHookShowsItsAdvancingFramesAndItsEndClearsThem) {
@@ -233,5 +240,49 @@ TEST_F(GameCapture, HidingTheWindowOrAskingForTheDesktopStopsTheFrames) {
   }
 }
 
+// The process that wrote every frame read during MS milliseconds, or 0 when none or several.
+DWORD SoleWriter(const GamePixels& pixels, DWORD ms) {
+  zelt::FrameCopy copy;
+  DWORD writer = 0;
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (GetTickCount64() < end) {
+    if (pixels.Read(&copy)) {
+      const DWORD now = pixels.Header().WriterProcessId;
+      if (writer != 0 && now != writer) return 0;
+      writer = now;
+    }
+    Sleep(10);
+  }
+  return writer;
+}
+
+DWORD ForegroundProcess() {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+  return pid;
+}
+
+// The foreground is set the way a user sets it: a click into the game's window.
+TEST_F(GameCapture, WithTwoGamesTheOneClickedIntoTheForegroundShows) {
+  HookHost host;
+  ASSERT_TRUE(host.Started());
+  Sleep(1000);
+  Game left, right;
+  ASSERT_TRUE(left.Start(L"d3d9game.exe", L"--position 0,0 --fps 60"));
+  ASSERT_TRUE(right.Start(L"glgame.exe", L"--position 700,0 --fps 60"));
+  for (const Game* front : {&left, &right, &left}) {
+    const DWORD id = front->Id();
+    const std::vector<HWND> windows = vexlo::test::VisibleTopLevelWindows(id);
+    ASSERT_EQ(windows.size(), 1u);
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(windows[0], &rect));
+    vexlo::test::ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ASSERT_TRUE(vexlo::test::WaitUntil([&] { return ForegroundProcess() == id; }, 5000))
+        << "the click did not bring game " << id << " to the foreground";
+    // The picture follows the foreground within a frame or two.
+    EXPECT_TRUE(vexlo::test::WaitUntil([&] { return SoleWriter(pixels_, 1000) == id; }, 5000))
+        << "game " << id << " in the foreground does not hold the picture alone";
+  }
+}
 
 }  // namespace
