@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "child_process.h"
-#include "emulation.h"
 #include "frame_pattern.h"
 #include "game_frame_sync.h"
 #include "named_objects.h"
@@ -81,11 +80,10 @@ struct Game {
   vexlo::UniqueHandle ready{vexlo::CreateOrOpenEvent(readyName.c_str())};
   std::unique_ptr<ChildProcess> process;
 
-  bool Start(const std::wstring& program, const std::wstring& arguments,
-             DWORD readyTimeoutMs = 30000) {
+  bool Start(const std::wstring& program, const std::wstring& arguments) {
     process = std::make_unique<ChildProcess>(
         program, arguments + L" --ready-event " + readyName + L" --seconds 60");
-    return process->Started() && WaitForSingleObject(ready.Get(), readyTimeoutMs) == WAIT_OBJECT_0;
+    return process->Started() && WaitForSingleObject(ready.Get(), 30000) == WAIT_OBJECT_0;
   }
 };
 
@@ -155,25 +153,23 @@ class GameCapture : public testing::Test {
 // First in the file, and one game only: under Wine a hook of a host that ended still reaches
 // programs started later in the same test process (and a second host's frame watch was seen
 // not to clear the frames of a game killed then), so only the first game here is sure to run
-// unhooked until the host comes. The 32-bit hook's case in the shipped32 suite: emulated, it
-// asks only that the frames come and go, not how soon.
+// unhooked until the host comes.
 TEST_F(GameCapture, AGameRunningBeforeTheHookIsReachedAtOnce) {
-  const bool emulated = vexlo::test::RunsEmulated();
   const Case& c = kCases[3];
   SCOPED_TRACE(Describe(c));
   Game game;
-  ASSERT_TRUE(game.Start(c.program, std::wstring(L"--mode ") + c.mode, emulated ? 120000 : 30000));
+  ASSERT_TRUE(game.Start(c.program, std::wstring(L"--mode ") + c.mode));
   Sleep(300);
   EXPECT_EQ(sg_ProcStats.GameFramesArriving, 0);  // not hooked yet
   HookHost host;
   ASSERT_TRUE(host.Started());
-  const Seen seen = Watch(pixels_, 5, emulated ? 120000 : 20000);
+  const Seen seen = Watch(pixels_, 5, 20000);
   EXPECT_EQ(seen.frames, 5);
   EXPECT_GE(seen.advanced, 3);
   game.process->Kill();
-  const auto cleared = MillisecondsUntilCleared(emulated ? 30000 : 3000);
+  const auto cleared = MillisecondsUntilCleared(3000);
   ASSERT_TRUE(cleared.has_value());
-  if (!emulated) EXPECT_LE(*cleared, 1000u);
+  EXPECT_LE(*cleared, 1000u);
 }
 
 TEST_F(GameCapture, EachApiStartedAfterTheHookShowsItsAdvancingFramesAndItsEndClearsThem) {
