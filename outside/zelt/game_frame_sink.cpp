@@ -28,7 +28,7 @@ constexpr uint32_t kReopenMs = 1000;
 std::mutex g_viewLock;
 PixelView g_view;
 uint32_t g_lastOpenTry = 0;
-std::atomic<uint32_t> g_lastCopy{0};
+std::atomic<uint32_t> g_lastTaken{0};
 std::atomic<uint32_t> g_lastDirect3DFrame{0};
 
 PixelView OpenPixels() {
@@ -102,11 +102,16 @@ bool GameFrameWanted(HWND window) {
   const PixelView view = OpenPixels();
   if (!view.header) return false;
   const uint32_t now = GetTickCount();
-  if (!FrameDue(g_lastCopy.load(std::memory_order_relaxed), now,
+  if (!FrameDue(g_lastTaken.load(std::memory_order_relaxed), now,
                 view.header->MaxFramesPerSecond)) {
     return false;
   }
-  return ShouldTakeFrame(GetCurrentProcessId(), OwnsForeground(), WriterOf(*view.header), now);
+  if (!ShouldTakeFrame(GetCurrentProcessId(), OwnsForeground(), WriterOf(*view.header), now)) {
+    return false;
+  }
+  // The frame counts as taken now: its copy may reach the pixels a Present later.
+  g_lastTaken.store(now == 0 ? 1 : now, std::memory_order_relaxed);
+  return true;
 }
 
 bool DeliverGameFrame(const GamePicture& picture) {
@@ -125,7 +130,6 @@ bool DeliverGameFrame(const GamePicture& picture) {
     return false;
   }
   EndFrameWrite(*view.header, ticket, form, OwnsForeground(), now);
-  g_lastCopy.store(now == 0 ? 1 : now, std::memory_order_relaxed);
   sg_ProcStats.GameFramesArriving = 1;
   return true;
 }

@@ -23,7 +23,8 @@ struct GamePicture {
 
 // Whether a frame of the game presenting to WINDOW is to be copied now: the pixels exist,
 // the desktop is not asked for, the window is shown, a frame is due at the pixels' rate and
-// no other game holds the picture (see ShouldTakeFrame).
+// no other game holds the picture (see ShouldTakeFrame). A frame wanted counts as taken for
+// the rate from then on.
 bool GameFrameWanted(HWND window);
 
 // Writes the picture into the shared pixels (shrunk when it does not fit) and marks game

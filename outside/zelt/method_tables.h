@@ -13,6 +13,7 @@ namespace zelt {
 
 // Positions in the interfaces' method tables (IUnknown's three methods first).
 namespace slots {
+inline constexpr int kUnknownRelease = 2;
 inline constexpr int kD3D9DeviceReset = 16;
 inline constexpr int kD3D9DevicePresent = 17;
 inline constexpr int kD3D9DeviceExPresentEx = 121;

@@ -1,7 +1,8 @@
 // Games hooked by the capture library's real hook: a hook host installs it as the studio
 // does, the test games present their pattern (frame number in the band), and the test reads
 // the shared game pixels the way the virtual camera does. Per graphics API and presentation
-// mode: started after the hook and before it, resized, hidden, ended and killed.
+// mode: started after the hook and before it, resized, hidden, ended and killed; and two
+// games at once, the one a user clicked into the foreground showing.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "frame_pattern.h"
 #include "game_frame_sync.h"
 #include "named_objects.h"
+#include "studio_input.h"
 #include "zelt.h"
 
 namespace {
@@ -73,6 +75,7 @@ class HookHost {
 };
 
 struct Game {
+  DWORD Id() const { return GetProcessId(process->Handle()); }
   std::wstring readyName = UniqueName(L"game_capture_ready");
   vexlo::UniqueHandle ready{vexlo::CreateOrOpenEvent(readyName.c_str())};
   std::unique_ptr<ChildProcess> process;
@@ -233,5 +236,49 @@ TEST_F(GameCapture, HidingTheWindowOrAskingForTheDesktopStopsTheFrames) {
   }
 }
 
+// The process that wrote every frame read during MS milliseconds, or 0 when none or several.
+DWORD SoleWriter(const GamePixels& pixels, DWORD ms) {
+  zelt::FrameCopy copy;
+  DWORD writer = 0;
+  const ULONGLONG end = GetTickCount64() + ms;
+  while (GetTickCount64() < end) {
+    if (pixels.Read(&copy)) {
+      const DWORD now = pixels.Header().WriterProcessId;
+      if (writer != 0 && now != writer) return 0;
+      writer = now;
+    }
+    Sleep(10);
+  }
+  return writer;
+}
+
+DWORD ForegroundProcess() {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(GetForegroundWindow(), &pid);
+  return pid;
+}
+
+// The foreground is set the way a user sets it: a click into the game's window.
+TEST_F(GameCapture, WithTwoGamesTheOneClickedIntoTheForegroundShows) {
+  HookHost host;
+  ASSERT_TRUE(host.Started());
+  Sleep(1000);
+  Game left, right;
+  ASSERT_TRUE(left.Start(L"d3d9game.exe", L"--position 0,0 --fps 60"));
+  ASSERT_TRUE(right.Start(L"glgame.exe", L"--position 700,0 --fps 60"));
+  for (const Game* front : {&left, &right, &left}) {
+    const DWORD id = front->Id();
+    const std::vector<HWND> windows = vexlo::test::VisibleTopLevelWindows(id);
+    ASSERT_EQ(windows.size(), 1u);
+    RECT rect{};
+    ASSERT_TRUE(GetWindowRect(windows[0], &rect));
+    vexlo::test::ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ASSERT_TRUE(vexlo::test::WaitUntil([&] { return ForegroundProcess() == id; }, 5000))
+        << "the click did not bring game " << id << " to the foreground";
+    // The picture follows the foreground within a frame or two.
+    EXPECT_TRUE(vexlo::test::WaitUntil([&] { return SoleWriter(pixels_, 1000) == id; }, 5000))
+        << "game " << id << " in the foreground does not hold the picture alone";
+  }
+}
 
 }  // namespace
