@@ -1,6 +1,6 @@
 // The main window's dialog entries, on the studio's text, image and channel dialogs.
 
-#include "dialog_entries.h"
+#include "layer_and_channel_dialogs.h"
 
 #include "app.h"
 #include "channel_dialog.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app.h"
-#include "castdeck_dlg.h"
-#include "dialog_entries.h"
+#include "main_window.h"
+#include "layer_and_channel_dialogs.h"
 #include "layer_kinds.h"
 #include "layer_list_messages.h"
 #include "layer_stacking.h"

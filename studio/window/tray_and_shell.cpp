@@ -5,8 +5,8 @@
 
 #include <shellapi.h>
 
-#include "castdeck_dlg.h"
-#include "dialog_entries.h"
+#include "main_window.h"
+#include "layer_and_channel_dialogs.h"
 #include "resource.h"
 #include "scoped_handle.h"
 #include "startup_steps.h"

@@ -1,4 +1,4 @@
-#include "castdeck_dlg.h"
+#include "main_window.h"
 
 #include <commctrl.h>
 
@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "app.h"
-#include "dialog_entries.h"
+#include "layer_and_channel_dialogs.h"
 #include "held_elsewhere.h"
 #include "layer_list_messages.h"
 #include "show_desktop.h"

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "camera_devices.h"
-#include "castdeck_dlg.h"
+#include "main_window.h"
 #include "profile_paths.h"
 #include "resource.h"
 #include "scoped_handle.h"

@@ -2,7 +2,7 @@
 // unsaved-changes prompt before the ones that would lose changes.
 
 #include "app.h"
-#include "castdeck_dlg.h"
+#include "main_window.h"
 #include "profile_paths.h"
 #include "scene_operations.h"
 #include "settings.h"

@@ -1,7 +1,7 @@
 // The main window's Export button: the encoder profile for the checked output size and the
 // current channel.
 
-#include "castdeck_dlg.h"
+#include "main_window.h"
 #include "export_encoder_profile.h"
 #include "audio_capture_devices.h"
 #include "settings.h"
