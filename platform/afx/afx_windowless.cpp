@@ -66,6 +66,13 @@ bool AfxPointInControl(float left, float top, float width, float height, float x
   return x >= left && x <= left + width && y >= top && y <= top + height;
 }
 
+bool CLeaveTracker::Arm(HWND window) {
+  if (m_armed) return true;
+  TRACKMOUSEEVENT track{sizeof(track), m_flags, window, m_hoverMs};
+  m_armed = ::TrackMouseEvent(&track) != FALSE;
+  return m_armed;
+}
+
 void CWindowlessHost::Add(CWindowlessControl* control) {
   if (control == nullptr || std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end()) return;
   m_controls.push_back(control);
@@ -119,7 +126,7 @@ void CWindowlessHost::ReleaseHeldPress(HWND window) {
 bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSELEAVE:
-      m_tracking = false;
+      m_leave.Left();
       if (m_captured < 0) ResetAndRecompose();
       return false;
     case WM_CAPTURECHANGED:
@@ -139,10 +146,7 @@ bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPA
   const auto x = static_cast<float>(point.x);
   const auto y = static_cast<float>(point.y);
   if (message == WM_MOUSEMOVE) {
-    if (!m_tracking) {
-      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-      m_tracking = ::TrackMouseEvent(&track) != FALSE;
-    }
+    m_leave.Arm(window);
     if (m_captured >= 0 && (wParam & MK_LBUTTON) == 0) {
       // The release never reached us: end the held press before the move.
       Offer(WM_LBUTTONUP, x, y);

@@ -136,13 +136,10 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Compose();
       return 0;
     case WM_MOUSEMOVE:
-      if (!m_tracking) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
-        m_tracking = TrackMouseEvent(&track) != FALSE;
-      }
+      m_leave.Arm(m_hWnd);
       break;
     case WM_MOUSELEAVE:
-      m_tracking = false;
+      m_leave.Left();
       if (m_order.ResetAll()) Compose();
       return 0;
     case WM_ACTIVATE:

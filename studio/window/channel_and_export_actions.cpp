@@ -1,19 +1,26 @@
-// The main window's Export button: the encoder profile for the checked output size and the
-// current channel.
+#include "channel_and_export_actions.h"
 
-#include "main_window.h"
-#include "export_encoder_profile.h"
 #include "audio_capture_devices.h"
+#include "export_encoder_profile.h"
 #include "settings.h"
 
-void CCastdeckDlg::ExportEncoderProfile() {
-  vexlo::exporting::ExportChoice choice;
-  if (m_outputSizeIndex >= 0)
-    choice.outputSize = vexlo::settings::OutputResolutionFromSetting(static_cast<DWORD>(m_outputSizeIndex));
-  choice.rtmpUrl = m_channel.currentUrl;
-  choice.streamName = m_channel.currentKey;
-  choice.audioDevice = vexlo::exporting::ExportAudioDeviceName(
-      m_audio.LastActiveName(vexlo::audio::EndpointClass::StereoMix));
-  vexlo::exporting::RunEncoderProfileExport(this, choice);
-  m_channel.currentKey = choice.streamName;  // an empty name became "stream"
+namespace vexlo::mainwin {
+
+void ChannelAndExportActions::OpenChannelDialog() {
+  const PopupHold hold = popups_.HoldIfClosed(Popup::ChannelDialog);
+  if (!hold) return;
+  RunChannelDialog(parent_, channel_);
 }
+
+void ChannelAndExportActions::Export(int outputSizeIndex) {
+  exporting::ExportChoice choice;
+  if (outputSizeIndex >= 0)
+    choice.outputSize = settings::OutputResolutionFromSetting(static_cast<DWORD>(outputSizeIndex));
+  choice.rtmpUrl = channel_.currentUrl;
+  choice.streamName = channel_.currentKey;
+  choice.audioDevice = exporting::ExportAudioDeviceName(audio_.LastActiveName(audio::EndpointClass::StereoMix));
+  exporting::RunEncoderProfileExport(parent_, choice);
+  channel_.currentKey = choice.streamName;  // an empty name became "stream"
+}
+
+}  // namespace vexlo::mainwin
