@@ -123,6 +123,20 @@ void CWindowlessHost::ReleaseHeldPress(HWND window) {
   if (::GetCapture() == window) ::ReleaseCapture();
 }
 
+CWindowlessHost::MessagePoint CWindowlessHost::PointOfMouseMessage(HWND under, UINT mouseMessage) {
+  MessagePoint point;
+  point.screen = AfxPointerOfMouseMessage(mouseMessage);
+  point.client = point.screen;
+  ::ScreenToClient(under, &point.client);
+  return point;
+}
+
+bool CWindowlessHost::OfferCursorRequest(UINT mouseMessage, const MessagePoint& point, bool doubleClicksApart) {
+  if (mouseMessage == 0 || (doubleClicksApart && mouseMessage == WM_LBUTTONDBLCLK)) return false;
+  Offer(mouseMessage, static_cast<float>(point.client.x), static_cast<float>(point.client.y));
+  return true;
+}
+
 bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSELEAVE:

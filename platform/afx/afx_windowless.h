@@ -86,6 +86,21 @@ class CWindowlessHost {
   // Resets every control; true when any look changed.
   bool ResetAll();
 
+  // Where a cursor request's mouse message happened, in screen and in client coordinates.
+  struct MessagePoint {
+    POINT screen;
+    POINT client;
+  };
+  // Where the mouse message MOUSEMESSAGE happened (AfxPointerOfMouseMessage), also in client
+  // coordinates of UNDER, the window the pointer is over.
+  static MessagePoint PointOfMouseMessage(HWND under, UINT mouseMessage);
+  // For owners whose controls get the mouse through cursor requests (WM_SETCURSOR, which come
+  // also over child windows): offers the mouse message a request carries (MOUSEMESSAGE, the
+  // HIWORD of its lParam) at POINT, where that message happened. A request that no mouse
+  // message brought (0) offers nothing; nor does a double click when DOUBLECLICKSAPART (the
+  // owner offers those from their own message). True when offered.
+  bool OfferCursorRequest(UINT mouseMessage, const MessagePoint& point, bool doubleClicksApart);
+
   // Routes a message of window: mouse messages, WM_MOUSELEAVE and WM_CAPTURECHANGED. True
   // when the message was a mouse message a control took (the owner answers it with 0).
   bool RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -122,10 +122,9 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       const UINT mouse = HIWORD(lParam);
       if (!m_acting && !m_closed && mouse != 0) {
-        POINT point = AfxPointerOfMouseMessage(mouse);
         HWND under = reinterpret_cast<HWND>(wParam);
-        ::ScreenToClient(under != nullptr ? under : m_hWnd, &point);
-        m_order.Offer(mouse, static_cast<float>(point.x), static_cast<float>(point.y));
+        const auto point = CWindowlessHost::PointOfMouseMessage(under != nullptr ? under : m_hWnd, mouse);
+        m_order.OfferCursorRequest(mouse, point, false);
       }
       break;
     }

@@ -275,22 +275,21 @@ BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
   // requests with the mouse message they came with: none of that reaches the controls, the
   // layer list or the tooltips while the window is held.
   if (!IsWindowEnabled()) return CDialogEx::OnSetCursor(window, hitTest, message);
+  if (!m_controls) return CDialogEx::OnSetCursor(window, hitTest, message);
   HWND under = window != nullptr ? window->GetSafeHwnd() : m_hWnd;
-  const POINT cursor = AfxPointerOfMouseMessage(message);
+  const CWindowlessHost::MessagePoint point = CWindowlessHost::PointOfMouseMessage(under, message);
   MSG relay{};
   relay.hwnd = under;
   relay.message = message;
-  relay.lParam = MAKELPARAM(cursor.x, cursor.y);
+  relay.lParam = MAKELPARAM(point.screen.x, point.screen.y);
   relay.time = static_cast<DWORD>(GetMessageTime());
-  relay.pt = cursor;
+  relay.pt = point.screen;
   for (CToolTipCtrl& tip : m_tooltips)
     if (tip.GetSafeHwnd() != nullptr) tip.RelayEvent(&relay);
-  POINT point = cursor;
-  ::ScreenToClient(under, &point);
-  const auto x = static_cast<float>(point.x), y = static_cast<float>(point.y);
   // A double click reaches the controls through its own message.
-  if (message != 0 && message != WM_LBUTTONDBLCLK && m_controls) m_order.Offer(message, x, y);
-  if (m_controls) {
+  m_order.OfferCursorRequest(message, point, true);
+  const auto x = static_cast<float>(point.client.x), y = static_cast<float>(point.client.y);
+  {
     const CImageControl* list = m_controls->Get(kLayerList);
     const Gdiplus::RectF r = list->Rect();
     const bool over = x > r.X && x < r.X + r.Width && y > r.Y && y < r.Y + r.Height;
@@ -337,10 +336,9 @@ void CCastdeckDlg::OnMouseLeave() {
 }
 
 void CCastdeckDlg::OnLButtonDblClk(UINT flags, CPoint) {
-  POINT cursor = AfxPointerOfMouseMessage(WM_LBUTTONDBLCLK);
-  ScreenToClient(&cursor);
-  if (m_controls) m_order.Offer(WM_LBUTTONDBLCLK, static_cast<float>(cursor.x), static_cast<float>(cursor.y));
-  CDialogEx::OnLButtonDblClk(flags, CPoint(cursor.x, cursor.y));
+  const CWindowlessHost::MessagePoint point = CWindowlessHost::PointOfMouseMessage(m_hWnd, WM_LBUTTONDBLCLK);
+  if (m_controls) m_order.Offer(WM_LBUTTONDBLCLK, static_cast<float>(point.client.x), static_cast<float>(point.client.y));
+  CDialogEx::OnLButtonDblClk(flags, CPoint(point.client.x, point.client.y));
 }
 
 LRESULT CCastdeckDlg::OnNcHitTest(CPoint point) {
