@@ -30,7 +30,16 @@ class OpenClipboardScope {
 
 }  // namespace
 
-bool CNotifyIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const std::wstring& tip) {
+static void FillBalloon(NOTIFYICONDATAW& data, const CNotifyIcon::Balloon& balloon) {
+  data.uFlags |= NIF_INFO;
+  CopyTruncated(data.szInfoTitle, std::size(data.szInfoTitle), balloon.title);
+  CopyTruncated(data.szInfo, std::size(data.szInfo), balloon.text);
+  data.dwInfoFlags = balloon.infoFlags;
+  data.uTimeout = balloon.timeoutSeconds;
+}
+
+bool CNotifyIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const std::wstring& tip,
+                      const Balloon* balloon) {
   Remove();
   m_data = {};
   m_data.cbSize = sizeof(m_data);
@@ -40,23 +49,25 @@ bool CNotifyIcon::Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, con
   m_data.uCallbackMessage = callbackMessage;
   m_data.hIcon = icon;
   CopyTruncated(m_data.szTip, std::size(m_data.szTip), tip);
-  m_shown = ::Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE;
+  NOTIFYICONDATAW add = m_data;  // the balloon is the add's alone: a restore shows none
+  if (balloon != nullptr) FillBalloon(add, *balloon);
+  m_shown = ::Shell_NotifyIconW(NIM_ADD, &add) != FALSE;
   return m_shown;
 }
 
 bool CNotifyIcon::ShowBalloon(const std::wstring& title, const std::wstring& text, DWORD infoFlags) {
   if (!m_shown) return false;
-  NOTIFYICONDATAW balloon = m_data;
-  balloon.uFlags = NIF_INFO;
-  CopyTruncated(balloon.szInfoTitle, std::size(balloon.szInfoTitle), title);
-  CopyTruncated(balloon.szInfo, std::size(balloon.szInfo), text);
-  balloon.dwInfoFlags = infoFlags;
-  return ::Shell_NotifyIconW(NIM_MODIFY, &balloon) != FALSE;
+  NOTIFYICONDATAW modify = m_data;
+  modify.uFlags = 0;
+  FillBalloon(modify, Balloon{title, text, infoFlags, 0});
+  return ::Shell_NotifyIconW(NIM_MODIFY, &modify) != FALSE;
 }
 
 bool CNotifyIcon::Restore() {
   if (!m_shown) return false;
-  return ::Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE;
+  ::Shell_NotifyIconW(NIM_DELETE, &m_data);
+  m_shown = ::Shell_NotifyIconW(NIM_ADD, &m_data) != FALSE;
+  return m_shown;
 }
 
 bool CNotifyIcon::Remove() {

@@ -25,10 +25,23 @@ class CNotifyIcon {
   CNotifyIcon(const CNotifyIcon&) = delete;
   CNotifyIcon& operator=(const CNotifyIcon&) = delete;
 
+  // A balloon shown with the icon (Add) or over it (ShowBalloon).
+  struct Balloon {
+    std::wstring title;
+    std::wstring text;
+    DWORD infoFlags = NIIF_INFO;
+    UINT timeoutSeconds = 0;  // 0: the shell's own
+  };
+
   // Shows the icon; callbackMessage reaches owner with wParam id and lParam the mouse message.
-  bool Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const std::wstring& tip);
+  // With BALLOON, the icon comes with it in the same call.
+  bool Add(HWND owner, UINT id, UINT callbackMessage, HICON icon, const std::wstring& tip,
+           const Balloon* balloon = nullptr);
   bool ShowBalloon(const std::wstring& title, const std::wstring& text, DWORD infoFlags = NIIF_INFO);
-  bool Restore();  // adds the icon again after the taskbar restarted
+  // Adds the icon again, without its balloon, after the taskbar restarted; a shell that still
+  // knows it would refuse a second add, so it is removed first. False (and no icon) when the
+  // shell refused.
+  bool Restore();
   bool Remove();   // false when no icon was shown
   bool IsShown() const { return m_shown; }
 

@@ -66,6 +66,13 @@ bool AfxPointInControl(float left, float top, float width, float height, float x
   return x >= left && x <= left + width && y >= top && y <= top + height;
 }
 
+bool CLeaveTracker::Arm(HWND window) {
+  if (m_armed) return true;
+  TRACKMOUSEEVENT track{sizeof(track), m_flags, window, m_hoverMs};
+  m_armed = ::TrackMouseEvent(&track) != FALSE;
+  return m_armed;
+}
+
 void CWindowlessHost::Add(CWindowlessControl* control) {
   if (control == nullptr || std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end()) return;
   m_controls.push_back(control);
@@ -116,10 +123,24 @@ void CWindowlessHost::ReleaseHeldPress(HWND window) {
   if (::GetCapture() == window) ::ReleaseCapture();
 }
 
+CWindowlessHost::MessagePoint CWindowlessHost::PointOfMouseMessage(HWND under, UINT mouseMessage) {
+  MessagePoint point;
+  point.screen = AfxPointerOfMouseMessage(mouseMessage);
+  point.client = point.screen;
+  ::ScreenToClient(under, &point.client);
+  return point;
+}
+
+bool CWindowlessHost::OfferCursorRequest(UINT mouseMessage, const MessagePoint& point, bool doubleClicksApart) {
+  if (mouseMessage == 0 || (doubleClicksApart && mouseMessage == WM_LBUTTONDBLCLK)) return false;
+  Offer(mouseMessage, static_cast<float>(point.client.x), static_cast<float>(point.client.y));
+  return true;
+}
+
 bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MOUSELEAVE:
-      m_tracking = false;
+      m_leave.Left();
       if (m_captured < 0) ResetAndRecompose();
       return false;
     case WM_CAPTURECHANGED:
@@ -139,10 +160,7 @@ bool CWindowlessHost::RouteMessage(HWND window, UINT message, WPARAM wParam, LPA
   const auto x = static_cast<float>(point.x);
   const auto y = static_cast<float>(point.y);
   if (message == WM_MOUSEMOVE) {
-    if (!m_tracking) {
-      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
-      m_tracking = ::TrackMouseEvent(&track) != FALSE;
-    }
+    m_leave.Arm(window);
     if (m_captured >= 0 && (wParam & MK_LBUTTON) == 0) {
       // The release never reached us: end the held press before the move.
       Offer(WM_LBUTTONUP, x, y);

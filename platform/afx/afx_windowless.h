@@ -50,6 +50,27 @@ void AfxWatchMouseMessages();
 // requests name them; other messages unchanged.
 UINT AfxClientMouseMessage(UINT message);
 
+// The pointer-leave request of one window (TrackMouseEvent). A request ends with the
+// WM_MOUSELEAVE it brings, so the window asks again on its next move, and only then:
+//
+//   void OnMouseMove(UINT, CPoint) { m_leave.Arm(m_hWnd); ... }
+//   void OnMouseLeave() { m_leave.Left(); ... }
+class CLeaveTracker {
+ public:
+  // FLAGS: TME_LEAVE, with TME_HOVER for a hover message after HOVERMS as well.
+  explicit CLeaveTracker(DWORD flags = TME_LEAVE, DWORD hoverMs = 0) : m_flags(flags), m_hoverMs(hoverMs) {}
+  // Asks for the leave of WINDOW unless asked already; true when a request is pending.
+  bool Arm(HWND window);
+  // The leave arrived: the request is used up.
+  void Left() { m_armed = false; }
+  bool IsArmed() const { return m_armed; }
+
+ private:
+  DWORD m_flags;
+  DWORD m_hoverMs;
+  bool m_armed = false;
+};
+
 class CWindowlessHost {
  public:
   explicit CWindowlessHost(std::function<void()> recompose = {}) : m_recompose(std::move(recompose)) {}
@@ -65,13 +86,28 @@ class CWindowlessHost {
   // Resets every control; true when any look changed.
   bool ResetAll();
 
+  // Where a cursor request's mouse message happened, in screen and in client coordinates.
+  struct MessagePoint {
+    POINT screen;
+    POINT client;
+  };
+  // Where the mouse message MOUSEMESSAGE happened (AfxPointerOfMouseMessage), also in client
+  // coordinates of UNDER, the window the pointer is over.
+  static MessagePoint PointOfMouseMessage(HWND under, UINT mouseMessage);
+  // For owners whose controls get the mouse through cursor requests (WM_SETCURSOR, which come
+  // also over child windows): offers the mouse message a request carries (MOUSEMESSAGE, the
+  // HIWORD of its lParam) at POINT, where that message happened. A request that no mouse
+  // message brought (0) offers nothing; nor does a double click when DOUBLECLICKSAPART (the
+  // owner offers those from their own message). True when offered.
+  bool OfferCursorRequest(UINT mouseMessage, const MessagePoint& point, bool doubleClicksApart);
+
   // Routes a message of window: mouse messages, WM_MOUSELEAVE and WM_CAPTURECHANGED. True
   // when the message was a mouse message a control took (the owner answers it with 0).
   bool RouteMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   int CapturedIndex() const { return m_captured; }  // the control holding a press, or -1
   int FocusIndex() const { return m_focus; }        // the control pressed last, or -1
-  bool IsTrackingLeave() const { return m_tracking; }
+  bool IsTrackingLeave() const { return m_leave.IsArmed(); }
 
  private:
   void ReleaseHeldPress(HWND window);
@@ -81,5 +117,5 @@ class CWindowlessHost {
   std::function<void()> m_recompose;
   int m_captured = -1;
   int m_focus = -1;
-  bool m_tracking = false;
+  CLeaveTracker m_leave;
 };

@@ -42,12 +42,12 @@ COLORREF TextColour() { return ReadDword(kTextColour, kDefaultTextColour, kTextC
 bool StoreTextColour(COLORREF colour) { return WriteDword(kTextColour, colour); }
 
 DWORD OutputResolutionSetting() {
-  return ReadDword(kOutputResolution, static_cast<DWORD>(kOutputSizes.front().id),
+  return ReadDword(kOutputResolutionSetting, static_cast<DWORD>(kOutputSizes.front().id),
                    kNoOutputResolution);
 }
 
 bool StoreOutputResolution(OutputResolution resolution) {
-  return WriteDword(kOutputResolution, static_cast<DWORD>(resolution));
+  return WriteDword(kOutputResolutionSetting, static_cast<DWORD>(resolution));
 }
 
 DWORD ChannelSetting() { return ReadDword(kChannel, static_cast<DWORD>(Channel::Twitch)); }

@@ -16,7 +16,6 @@ namespace vexlo::settings {
 
 inline constexpr wchar_t kHaveCheckFme[] = L"Have Check FME";
 inline constexpr wchar_t kTextColour[] = L"Current TxtColor";
-inline constexpr const wchar_t* kOutputResolution = kOutputResolutionSetting;
 inline constexpr wchar_t kChannel[] = L"Current Channel";
 
 // ---- encoder check ("Have Check FME")

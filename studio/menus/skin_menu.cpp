@@ -122,10 +122,9 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETCURSOR: {
       const UINT mouse = HIWORD(lParam);
       if (!m_acting && !m_closed && mouse != 0) {
-        POINT point = AfxPointerOfMouseMessage(mouse);
         HWND under = reinterpret_cast<HWND>(wParam);
-        ::ScreenToClient(under != nullptr ? under : m_hWnd, &point);
-        m_order.Offer(mouse, static_cast<float>(point.x), static_cast<float>(point.y));
+        const auto point = CWindowlessHost::PointOfMouseMessage(under != nullptr ? under : m_hWnd, mouse);
+        m_order.OfferCursorRequest(mouse, point, false);
       }
       break;
     }
@@ -136,13 +135,10 @@ LRESULT CSkinMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       Compose();
       return 0;
     case WM_MOUSEMOVE:
-      if (!m_tracking) {
-        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 0};
-        m_tracking = TrackMouseEvent(&track) != FALSE;
-      }
+      m_leave.Arm(m_hWnd);
       break;
     case WM_MOUSELEAVE:
-      m_tracking = false;
+      m_leave.Left();
       if (m_order.ResetAll()) Compose();
       return 0;
     case WM_ACTIVATE:

@@ -58,7 +58,7 @@ class CSkinMenu : public CDialogEx {
   std::vector<std::unique_ptr<CImageButton>> m_items;
   CWindowlessHost m_order;  // the order rule of the items
   BLENDFUNCTION m_blend = CLayeredSurface::PerPixelAlphaBlend();
-  bool m_tracking = false;
+  CLeaveTracker m_leave;
   bool m_acting = false;
   bool m_closed = false;
 };

@@ -4,9 +4,9 @@
 #include "layer_list_messages.h"
 #include "object_names.h"
 #include "resource.h"
+#include "shared_blocks.h"
 
 using namespace vexlo::preview;
-using vexlo::SharedMapping;
 
 namespace {
 
@@ -51,10 +51,6 @@ END_MESSAGE_MAP()
 
 CPreviewDlg::CPreviewDlg()
     : CDialogEx(IDD_PREVIEW),
-      m_previewBlock(SharedMapping::OpenElseCreate(vexlo::names::kPreviewMemory,
-                                                   vexlo::kPreviewMemorySize)),
-      m_cameraBlock(SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo,
-                                                  vexlo::kCameraInfoSize)),
       m_sender(kPreviewSendTimeoutMs),
       m_outbox(m_sender) {}
 
@@ -65,15 +61,7 @@ BOOL CPreviewDlg::Create(CWnd* owner) {
   return CDialogEx::Create(IDD_PREVIEW, owner);
 }
 
-void CPreviewDlg::ShowPreview(bool show) {
-  if (m_hWnd != nullptr) ::ShowWindow(m_hWnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
-}
-
-void CPreviewDlg::PlaceAt(int x, int y) {
-  if (m_hWnd != nullptr) {
-    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
-}
+CameraLayerInfo* CPreviewDlg::CameraBlock() const { return vexlo::studio::SharedBlocks::OfProcess().Camera(); }
 
 BOOL CPreviewDlg::OnInitDialog() {
   CDialogEx::OnInitDialog();
@@ -124,7 +112,7 @@ BOOL CPreviewDlg::OnEraseBkgnd(HDC) { return TRUE; }  // the picture covers ever
 
 void CPreviewDlg::RedrawPreview() {
   if (!m_graphics) return;
-  const PreviewMemory* block = m_previewBlock.As<PreviewMemory>();
+  const PreviewMemory* block = vexlo::studio::SharedBlocks::OfProcess().Preview();
   m_picture.Refresh(block);
   vexlo::win::WindowDc window(m_hWnd);
   if (!window) return;
@@ -214,18 +202,6 @@ bool CPreviewDlg::SetPreviewRectVisible(int32_t id, int32_t visible) {
   return true;
 }
 
-void CPreviewDlg::RebuildFromScene(const vexlo::SceneList& layers,
-                                   const CameraLayerInfo* cameraBlock) {
-  RemoveAllPreviewRects();
-  for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-    const vexlo::LayerRecord& layer = *it;
-    // A kind this build does not know has no placement.
-    if (const LayerRect* placement = vexlo::LayerPlacement(layer, cameraBlock)) {
-      AddPreviewRect(*placement, layer.Id, static_cast<LayerKind>(layer.Kind), layer.Visible);
-    }
-  }
-}
-
 // --- The mouse ---------------------------------------------------------------------------
 
 void CPreviewDlg::SetAllIdle() {
@@ -295,9 +271,7 @@ void CPreviewDlg::OnMouseMove(UINT flags, CPoint point) {
       FollowWithActive(point, WM_MOUSEMOVE);
     }
   }
-  if (m_leaveTrackingArmed) return;
-  TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_HOVER, m_hWnd, 1};
-  m_leaveTrackingArmed = ::TrackMouseEvent(&track) != FALSE;
+  m_leave.Arm(m_hWnd);
 }
 
 bool CPreviewDlg::IsInsideClient(POINT point) const {
@@ -307,7 +281,7 @@ bool CPreviewDlg::IsInsideClient(POINT point) const {
 }
 
 void CPreviewDlg::OnMouseLeave() {
-  m_leaveTrackingArmed = false;
+  m_leave.Left();
   // The dragged rectangle stops following the pointer; it stays active until a release.
   if (m_active) m_active->State = RectState::Idle;
 }

@@ -9,9 +9,7 @@
 //
 //   m_preview.Create(this);                       // hidden; GDI+ must be started already
 //   m_preview.SetScene(&m_scene.Layers);          // the records a drag updates
-//   m_preview.PlaceAt(clientOrigin.x + 25, clientOrigin.y + 73);
-//   m_preview.ShowPreview(true);
-//   m_preview.RebuildFromScene(m_scene.Layers, cameraBlock);   // after a profile was loaded
+//   ::SetWindowPos(m_preview, ...); ::ShowWindow(m_preview, SW_SHOWNOACTIVATE);
 //   m_preview.AddPreviewRect(reply.Placement, id, LayerKind::Text, 1);  // after an add
 //
 // A press on a layer sends the preview pick message (wParam layer id, lParam LayerKind) to
@@ -44,9 +42,6 @@ class CPreviewDlg : public CDialogEx {
   // Creates the preview from dialog 130 as a hidden popup owned by OWNER (which receives the
   // pick message). False when the window could not be made.
   BOOL Create(CWnd* owner);
-  void ShowPreview(bool show);
-  // Moves the preview's top-left corner to screen point (x, y); size and Z-order stay.
-  void PlaceAt(int x, int y);
 
   // The scene list (topmost first) whose records a drag updates; null: none (screen, image
   // and text layers then move in the preview only). It must outlive the preview or be unset.
@@ -66,10 +61,6 @@ class CPreviewDlg : public CDialogEx {
   // when this is true); false when no rectangle has that id. A hidden layer can still be
   // picked and dragged.
   bool SetPreviewRectVisible(int32_t id, int32_t visible);
-  // Rebuilds every rectangle from the scene list, bottom layer first, so the top layer ends at
-  // the front. A camera layer's placement is read from CAMERABLOCK when given (its live
-  // values), else from its record.
-  void RebuildFromScene(const vexlo::SceneList& layers, const CameraLayerInfo* cameraBlock);
   // Paints the current picture stretched over the whole preview, with the empty-scene hint
   // while there are no layers.
   void RedrawPreview();
@@ -80,10 +71,8 @@ class CPreviewDlg : public CDialogEx {
   const vexlo::preview::PreviewRect* ActiveRect() const { return m_active; }
   const vexlo::preview::PreviewPicture& Picture() const { return m_picture; }
   vexlo::preview::PreviewSize Size() const { return m_size; }
-  // The preview's outbox: the main window may post its own non-add commands through it so
-  // they stay in order with the preview's.
-  vexlo::preview::PreviewCommandOutbox& Outbox() { return m_outbox; }
-  CameraLayerInfo* CameraBlock() const { return m_cameraBlock.As<CameraLayerInfo>(); }
+  // The process's camera block (shared_blocks.h); null when it could not be made.
+  CameraLayerInfo* CameraBlock() const;
 
   BOOL OnInitDialog() override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -125,7 +114,7 @@ class CPreviewDlg : public CDialogEx {
   vexlo::preview::PreviewSize m_size;
   vexlo::preview::PreviewPicture m_picture;
   std::unique_ptr<Gdiplus::Graphics> m_graphics;
-  bool m_leaveTrackingArmed = false;
+  CLeaveTracker m_leave{TME_LEAVE | TME_HOVER, 1};
   HCURSOR m_crossCursor = nullptr;
   ShownCursor m_shownCursor = ShownCursor::None;
   HWND m_owner = nullptr;
@@ -135,8 +124,6 @@ class CPreviewDlg : public CDialogEx {
   vexlo::win::UniqueFont m_hintFont;
 
   vexlo::SceneList* m_scene = nullptr;
-  vexlo::SharedMapping m_previewBlock;
-  vexlo::SharedMapping m_cameraBlock;
   vexlo::CommandSender m_sender;
   vexlo::preview::PreviewCommandOutbox m_outbox;
 

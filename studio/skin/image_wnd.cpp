@@ -70,10 +70,7 @@ void CImageWnd::SetCurrentImage(CSkinImage* image) {
 }
 
 void CImageWnd::OnMouseMove(UINT, CPoint) {
-  if (!m_bTracking) {
-    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE | TME_HOVER, m_hWnd, 1};
-    m_bTracking = ::TrackMouseEvent(&track) != FALSE;
-  }
+  m_leave.Arm(m_hWnd);
   Default();
 }
 
@@ -93,7 +90,7 @@ void CImageWnd::OnLButtonUp(UINT, CPoint) {
 }
 
 void CImageWnd::OnMouseLeave() {
-  m_bTracking = false;
+  m_leave.Left();
   SetCurrentImage(m_pNormalImage);
   Default();
 }

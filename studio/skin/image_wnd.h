@@ -35,7 +35,7 @@ class CImageWnd : public CWnd {
   CSkinImage* m_pPressedImage = nullptr;
   bool m_bVisible = true;
   bool m_bNotifyMainWnd = false;
-  bool m_bTracking = false;
+  CLeaveTracker m_leave{TME_LEAVE | TME_HOVER, 1};
 
  protected:
   // Makes image current; a redraw only when that changed the look.

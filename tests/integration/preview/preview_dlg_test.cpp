@@ -218,8 +218,9 @@ class PreviewWindow : public testing::Test {
     preview_ = std::make_unique<CPreviewDlg>();
     ASSERT_TRUE(preview_->Create(&host_window_));
     preview_->SetScene(&scene_);
-    preview_->PlaceAt(kPreviewOrigin.x, kPreviewOrigin.y);
-    preview_->ShowPreview(true);
+    ::SetWindowPos(preview_->m_hWnd, nullptr, kPreviewOrigin.x, kPreviewOrigin.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::ShowWindow(preview_->m_hWnd, SW_SHOWNOACTIVATE);
     ASSERT_TRUE(PumpUntil([&] { return preview_->Picture().Bitmap() != nullptr; }, 10000))
         << "the preview never built a picture";
   }

@@ -114,4 +114,49 @@ TEST(PointerOfMouseMessage, ARequestWithoutAMouseMessageTakesTheLivePointer) {
   EXPECT_EQ(pointer.y, 111);
 }
 
+// A control that takes every message and remembers the last.
+struct RecordingControl : CWindowlessControl {
+  int HandleMouse(UINT message, float x, float y) override {
+    taken = message;
+    at = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+    return 1;
+  }
+  UINT taken = 0;
+  POINT at{};
+};
+
+// The host offers a cursor request's mouse message in client coordinates of the window under
+// the pointer; a request without one, and a double click its owner takes apart, not at all.
+TEST_F(LatePress, TheHostOffersACursorRequestInClientCoordinatesUnlessItCarriesNoMessage) {
+  RecordingControl control;
+  CWindowlessHost host;
+  host.Add(&control);
+  ASSERT_TRUE(SetCursorPos(150, 170));
+  const CWindowlessHost::MessagePoint point = CWindowlessHost::PointOfMouseMessage(window_, 0);
+  EXPECT_EQ(point.screen.x, 150);
+  EXPECT_EQ(point.screen.y, 170);
+  EXPECT_EQ(point.client.x, 50) << "the window's client area starts at 100, 100";
+  EXPECT_EQ(point.client.y, 70);
+  struct Case {
+    UINT message;
+    bool doubleClicksApart;
+    bool offered;
+  };
+  const Case cases[] = {
+      {0, false, false},
+      {WM_LBUTTONDOWN, true, true},
+      {WM_MOUSEMOVE, false, true},
+      {WM_LBUTTONDBLCLK, true, false},
+      {WM_LBUTTONDBLCLK, false, true},
+  };
+  for (const Case& c : cases) {
+    control.taken = 0;
+    EXPECT_EQ(host.OfferCursorRequest(c.message, point, c.doubleClicksApart), c.offered) << c.message;
+    EXPECT_EQ(control.taken, c.offered ? c.message : 0u) << c.message;
+    if (c.offered) {
+      EXPECT_EQ(control.at.x, 50) << c.message;
+    }
+  }
+}
+
 }  // namespace

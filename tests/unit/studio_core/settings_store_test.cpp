@@ -127,7 +127,7 @@ TEST_F(SettingsStoreTest, DwordValuesReadBackAsWritten) {
   ASSERT_TRUE(StoreOutputResolution(OutputResolution::P480));
   EXPECT_EQ(OutputResolutionSetting(), 2u);
   // A value no button stands for is read as it is and selects none.
-  ASSERT_TRUE(WriteDword(kOutputResolution, 7));
+  ASSERT_TRUE(WriteDword(kOutputResolutionSetting, 7));
   EXPECT_EQ(OutputResolutionSetting(), 7u);
   EXPECT_EQ(OutputResolutionFromSetting(OutputResolutionSetting()), std::nullopt);
   // A value of another type counts as missing.

@@ -1,29 +1,36 @@
 #pragma once
 // CCastdeckDlg, the studio's main window: a borderless per-pixel-alpha layered window of
-// 990 x 720 drawn from the skin. It hosts the preview, the layer list and the windowless
-// controls, routes the mouse to them, opens the popup menus and dialogs, runs every layer
-// and profile operation of the scene, and hides to the notification area.
+// 990 x 720 drawn from the skin. This class is the window itself: its creation, composition,
+// control layout, the mouse, the output-size buttons, the audio controls and the message map.
+// What the controls do lives in pieces the window owns and hands what each needs:
+//   layer_actions.h               layers, the list and the preview kept in step
+//   scene_file_actions.h          new / open / save / save as, "save the changed scene?"
+//   channel_and_export_actions.h  the channel dialog and the encoder profile export
+//   tray_and_shell.h              the notification area and the manual
+//   popup_hold.h                  what is open over the window, and the buttons it holds
 
 #include <array>
 #include <memory>
-#include <optional>
-#include <type_traits>
 #include <string>
 #include <vector>
 
 #include "afx.h"
 #include "audio_endpoints.h"
+#include "camera_graph.h"
+#include "channel_and_export_actions.h"
 #include "command_channel.h"
-#include "dialog_entries.h"
-#include "layer_views.h"
+#include "image_radio.h"
+#include "layer_actions.h"
+#include "layer_list_and_preview.h"
 #include "main_window_controls.h"
 #include "main_window_rules.h"
 #include "menus.h"
+#include "popup_hold.h"
+#include "scene_file_actions.h"
 #include "scene_records.h"
 #include "skin_defs.h"
 #include "skin_image.h"
-#include "image_radio.h"
-#include "workers.h"
+#include "tray_and_shell.h"
 
 // Sent by the encoder-load worker: lParam points to a vexlo::SceneCopy to fill with the
 // scene as it stands; answers 1 when filled.
@@ -33,16 +40,22 @@ inline constexpr UINT UM_PROFILE_NOT_LOADED = WM_USER + 41;
 // Posted by the application when the encoder notice is due: the main window shows it, modal
 // over itself, once its own message loop runs.
 inline constexpr UINT UM_ENCODER_NOTICE = WM_USER + 42;
-// The notification-area icon's callback: wParam the icon id, lParam the mouse message.
-inline constexpr UINT UM_TRAY_NOTIFY = WM_USER + 8;
+using vexlo::mainwin::UM_TRAY_NOTIFY;
 // The menu commands of the add-layer actions.
 inline constexpr UINT ID_ADD_TEXT = 32773;
 inline constexpr UINT ID_ADD_IMAGE = 32774;
 inline constexpr UINT ID_ADD_SCREEN = 32776;
 
+// What the application hands the main window: the process-wide lists and the camera graph.
+struct MainWindowServices {
+  const std::vector<std::wstring>& fontFamilies;
+  const std::vector<std::wstring>& cameraNames;
+  vexlo::devices::CameraGraph& cameraGraph;
+};
+
 class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
  public:
-  CCastdeckDlg();
+  explicit CCastdeckDlg(MainWindowServices services);
   ~CCastdeckDlg() override;
 
   BOOL OnInitDialog() override;
@@ -55,7 +68,7 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
 
   // Menu host.
   HWND MenuAnchor() const override { return m_hWnd; }
-  const std::vector<std::wstring>& MenuCameraNames() const override;
+  const std::vector<std::wstring>& MenuCameraNames() const override { return m_services.cameraNames; }
   void OnMenuItem(vexlo::menus::MenuKind menu, int item, bool toggled) override;
   void OnMenuClosed(vexlo::menus::MenuKind menu) override;
 
@@ -78,9 +91,9 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void OnCloseCommand();
   BOOL OnQueryEndSession();
   void OnOutputSize(UINT item);
-  void OnAddTextCommand() { AddTextLayer(); }
-  void OnAddImageCommand() { AddImageLayer(); }
-  void OnAddScreenCommand() { AddScreenLayer(); }
+  void OnAddTextCommand() { m_layers->AddText(); }
+  void OnAddImageCommand() { m_layers->AddImage(); }
+  void OnAddScreenCommand() { m_layers->AddScreen(); }
   LRESULT OnSkinClick(WPARAM wParam, LPARAM);
   LRESULT OnSkinRedraw(WPARAM, LPARAM);
   LRESULT OnLayerSelected(WPARAM, LPARAM);
@@ -97,82 +110,56 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   void DoDataExchange(CDataExchange* pDX) override;
 
  private:
-  // ---- set-up (castdeck_dlg.cpp)
-  void SetUpGameFrame();
-  void SetUpCameraBlock();
+  // ---- set-up, in the order OnInitDialog runs them
+  void AddAboutItemAndIcons();
+  void TakeSizeFromBackground();
   void CreateDrawingSurface();
+  void CreateWindowlessControls();
+  void SetUpGameFrame();
+  void CreatePreviewAtItsOffset();
+  void CreateActions();
   void PlaceAndShow();
   void SetUpOutputSizes();
   void SetUpTooltips();
+  void ShowPreview();
   void SetUpAudio();
-  void SendProfileToEncoder();
-  // Sends LoadProfile for PATH (releasing HELD, the hold of "FME LOAD", once sent) and tells
-  // the user when a camera could not load it.
-  void SendProfileToCameras(const std::wstring& path,
-                            std::unique_lock<vexlo::win::MutexRef>* held = nullptr);
-  void ReportProfileNotLoaded();
+
   void Compose();
   void ReleaseDrawingSurface();
-  CameraLayerInfo* CameraBlock() const;
+  HWND PreviewWindow() const { return m_preview ? m_preview->Window() : nullptr; }
+  std::wstring ProgramDirectory() const;
+  // The one place the window's keys are handled; true when KEY was used up.
+  bool HandleKey(const MSG& key);
 
-  // ---- popups and the buttons they hold (castdeck_dlg.cpp)
-  void Hold(vexlo::mainwin::Popup popup);
-  void Release(vexlo::mainwin::Popup popup);
-  void ApplyInertButtons();
+  // ---- popups
+  void ApplyInertButtons(const vexlo::mainwin::ControlSet& inert);
   void OpenMenu(vexlo::menus::CSkinMenu& menu, vexlo::mainwin::Popup popup);
-  void OpenChannelDialog();
-  void ExportEncoderProfile();
 
-  // ---- audio (castdeck_dlg.cpp)
+  // ---- audio
   void OnMuteClicked(int id);
   void OnVolumeChanged(int id);
 
-  // ---- layers (castdeck_layers.cpp)
-  void AddTextLayer();
-  void AddImageLayer();
-  void AddScreenLayer();
-  void AddCameraLayer(size_t cameraIndex);
-  void RemoveSelectedLayer();
-  void RemoveCameraLayer();
-  void OpenSelectedLayer();
-  void RebuildFromScene();
-  // Enters a layer the filters have added (id from their reply) into the scene, the list
-  // and the preview.
-  void EnterAddedLayer(vexlo::LayerRecord layer, const LayerRect& placement);
-  // The add was refused or not answered: says so. A camera never carries out an add it did
-  // not answer (the channel marks it abandoned), so there is nothing to withdraw.
-  void ReportFailedAdd(vexlo::SendStatus status);
-  // Runs OPEN (a layer dialog or the region selection) modally: one at a time, with the
-  // buttons a layer dialog holds held while it runs. Its result; nothing when one is open.
-  template <class Open>
-  std::optional<std::invoke_result_t<Open>> RunLayerDialog(Open open);
-  void ClearSceneAndViews();
-
-  // ---- profiles (castdeck_files.cpp)
-  void SaveFromMenu();
-  bool SaveAs();
-  void OpenProfileFromMenu();
-  void NewScene();
-  // The unsaved-changes prompt; true when the user confirmed saving.
-  bool AskToSaveChanges();
-  bool HasUnsavedChanges();
-  std::wstring ProgramDirectory() const;
-
-  // ---- shell (castdeck_shell.cpp)
-  void HideToTray();
-  void RestoreFromTray();
-  void OpenManual();
   // The close steps; PROMPT: ask about unsaved changes (not at session end).
   void CloseSequence(bool prompt);
-  void PrepareTrayData();
 
+  MainWindowServices m_services;
+  CameraLayerInfo& m_cameraBlock;
   vexlo::StudioScene m_scene;
   vexlo::CommandSender m_sender;
   vexlo::audio::CaptureEndpoints m_audio;
+  vexlo::mainwin::PopupHolds m_popups{[this](const vexlo::mainwin::ControlSet& inert) { ApplyInertButtons(inert); }};
+  // The menu being shown: its hold ends when the menu closes, before the command it chose runs.
+  vexlo::mainwin::PopupHold* m_shownMenuHold = nullptr;
+  vexlo::mainwin::Popup m_shownMenu = vexlo::mainwin::Popup::AddMenu;
   std::unique_ptr<vexlo::mainwin::CLayerRows> m_rows;
   std::unique_ptr<vexlo::mainwin::CPreviewPane> m_preview;
   std::unique_ptr<vexlo::mainwin::MainWindowControls> m_controls;
   CWindowlessHost m_order;  // the order in which the controls are offered the mouse
+
+  std::unique_ptr<vexlo::mainwin::LayerActions> m_layers;
+  std::unique_ptr<vexlo::mainwin::SceneFileActions> m_files;
+  std::unique_ptr<vexlo::mainwin::ChannelAndExportActions> m_channelAndExport;
+  std::unique_ptr<vexlo::mainwin::TrayAndShell> m_tray;
 
   vexlo::menus::CMenuAddRes m_addMenu;
   vexlo::menus::CMenuFile m_fileMenu;
@@ -182,21 +169,12 @@ class CCastdeckDlg : public CDialogEx, public vexlo::menus::CMenuHost {
   std::vector<CImageWnd*> m_composedChildren;
   int m_outputSizeIndex = 0;
 
-  // The channel values; the current URL and key are what the encoder profile export writes.
-  vexlo::dialogs::ChannelValues m_channel = vexlo::mainwin::StartChannelValues();
-
-  vexlo::mainwin::OpenPopups m_open;
-  bool m_channelDialogOpen = false;
-  bool m_layerDialogOpen = false;
-
-  NOTIFYICONDATAW m_trayData{};
-  bool m_trayIconShown = false;
   HICON m_icon = nullptr;
   BLENDFUNCTION m_blend = CLayeredSurface::PerPixelAlphaBlend();
   SkinImagePtr m_background;
   SIZE m_windowSize{vexlo::mainwin::kWindowWidth, vexlo::mainwin::kWindowHeight};
   std::unique_ptr<CLayeredSurface> m_surface;
-  bool m_leaveTracking = false;
+  CLeaveTracker m_leave{TME_LEAVE, 1};
   bool m_pointerOverLayerList = false;
 
   DECLARE_MESSAGE_MAP()

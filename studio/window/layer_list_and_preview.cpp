@@ -1,7 +1,7 @@
 // The main window's layer list and preview: CImageScrollList and CPreviewDlg behind the two
 // interfaces the window uses.
 
-#include "layer_views.h"
+#include "layer_list_and_preview.h"
 
 #include "image_scroll_list.h"
 #include "preview_dlg.h"

@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "camera_devices.h"
-#include "castdeck_dlg.h"
+#include "main_window.h"
 #include "profile_paths.h"
 #include "resource.h"
 #include "scoped_handle.h"
@@ -91,7 +91,7 @@ BOOL CCastdeckApp::InitInstance() {
   // framework; its registry key is only recorded.
   SetRegistryKey(L"Local AppWizard-Generated Applications");
 
-  auto* mainWindow = new CCastdeckDlg;
+  auto* mainWindow = new CCastdeckDlg(MainWindowServices{m_fontFamilies, m_cameraNames, m_cameraGraph});
   m_pMainWnd = mainWindow;
   if (mainWindow->Create(IDD_CASTDECK_DIALOG, nullptr)) {
     m_mainWindow = mainWindow->GetSafeHwnd();

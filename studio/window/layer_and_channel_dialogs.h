@@ -1,11 +1,13 @@
 #pragma once
 // Where the main window opens the text, image and channel dialogs: one function per dialog.
-// Each runs its dialog modally over PARENT. The layer dialogs send their commands themselves
+// Each runs its dialog modally over PARENT; FONTS are the font families the text dialog offers. The layer dialogs send their commands themselves
 // through SENDER; a send that fails is reported by the dialog, which stays open.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "channel_rules.h"
 #include "command_channel.h"
@@ -26,10 +28,12 @@ struct AddedLayer {
 // Add mode: the dialog sends AddText. The new layer when the user confirmed and the filter
 // added it; nothing on Cancel. WITHDRAW runs after each add no filter answered.
 std::optional<AddedLayer<TextLayerInfo>> RunAddTextDialog(CWnd* parent, CommandSender& sender,
+                                                          const std::vector<std::wstring>& fonts,
                                                           const std::function<void()>& withdraw);
 // Edit mode for the text layer LAYER_ID of SCENE: the dialog sends UpdateText and, when the
 // user confirmed, SCENE's record holds what was sent. True when the user confirmed.
-bool RunEditTextDialog(CWnd* parent, CommandSender& sender, SceneList& scene, int32_t layerId);
+bool RunEditTextDialog(CWnd* parent, CommandSender& sender, const std::vector<std::wstring>& fonts,
+                       SceneList& scene, int32_t layerId);
 // The dialog sends AddImage; as RunAddTextDialog.
 std::optional<AddedLayer<ImageLayerInfo>> RunAddImageDialog(CWnd* parent, CommandSender& sender,
                                                             const std::function<void()>& withdraw);

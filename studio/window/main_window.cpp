@@ -1,22 +1,18 @@
-#include "castdeck_dlg.h"
+#include "main_window.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
-#include <mutex>
 
-#include "app.h"
-#include "dialog_entries.h"
-#include "held_elsewhere.h"
 #include "layer_list_messages.h"
-#include "show_desktop.h"
-#include "named_objects.h"
 #include "profile_paths.h"
 #include "resource.h"
-#include "scene_operations.h"
 #include "settings.h"
+#include "shared_blocks.h"
+#include "show_desktop.h"
 #include "skin_ids.h"
 #include "startup_steps.h"
+#include "workers.h"
 #include "zelt.h"
 
 using namespace vexlo::mainwin;
@@ -24,19 +20,21 @@ using vexlo::audio::EndpointClass;
 
 namespace {
 
-// Process-wide and kept until the process ends, as the virtual cameras expect.
-bool g_gameFrameReady = false;
-vexlo::SharedMapping g_gameFrameInfo;
-vexlo::SharedMapping g_cameraInfo;
-
 const UINT kTaskbarCreated = AfxTaskbarCreatedMessage();
 constexpr UINT kAboutCommand = 16;
 constexpr UINT kPowerMessage1031 = WM_USER + 7;
+// Where the layer list sits in the window.
+constexpr float kLayerListX = 132, kLayerListY = 614, kLayerListWidth = 218, kLayerListHeight = 84;
 
 }  // namespace
 
-CCastdeckDlg::CCastdeckDlg()
-    : CDialogEx(IDD_CASTDECK_DIALOG), m_addMenu(*this), m_fileMenu(*this), m_settingMenu(*this) {}
+CCastdeckDlg::CCastdeckDlg(MainWindowServices services)
+    : CDialogEx(IDD_CASTDECK_DIALOG),
+      m_services(services),
+      m_cameraBlock(vexlo::studio::SharedBlocks::OfProcess().CameraOrScratch()),
+      m_addMenu(*this),
+      m_fileMenu(*this),
+      m_settingMenu(*this) {}
 
 CCastdeckDlg::~CCastdeckDlg() = default;
 
@@ -99,78 +97,38 @@ void CCastdeckDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CCastdeckDlg::OnInitDialog() {
-  // 1. Base initialisation, About item, icons.
   CDialogEx::OnInitDialog();
+  AddAboutItemAndIcons();
+  TakeSizeFromBackground();
+  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);  // contents while dragging
+  CreateDrawingSurface();
+  CreateWindowlessControls();
+  SetUpGameFrame();
+  RegisterShowDesktopHotKey(m_hWnd);
+  CreatePreviewAtItsOffset();
+  CreateActions();
+  PlaceAndShow();
+  SetUpOutputSizes();
+  SetUpTooltips();
+  ShowPreview();
+  m_files->LoadCurrent();
+  m_files->SendCurrentToEncoder();
+  SetUpAudio();
+  Compose();
+  return TRUE;
+}
+
+void CCastdeckDlg::AddAboutItemAndIcons() {
   wchar_t about[128] = {};
   if (LoadStringW(AfxGetInstanceHandle(), IDS_ABOUTBOX, about, 128) > 0) AfxAppendAboutItem(m_hWnd, kAboutCommand, about);
   m_icon = LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME));
   SetIcon(m_icon, TRUE);
   SetIcon(m_icon, FALSE);
-  // 2. The background gives the window its size.
+}
+
+void CCastdeckDlg::TakeSizeFromBackground() {
   m_background = LoadSkinImage(IDB_MAIN_BACKGROUND);
   if (m_background->IsLoaded()) m_windowSize = {m_background->Width(), m_background->Height()};
-  // 3. Window contents while dragging.
-  SystemParametersInfoW(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
-  // 4. The drawing surface.
-  CreateDrawingSurface();
-  // 5. The windowless controls; the layer list is control 16.
-  m_rows = vexlo::mainwin::MakeLayerRows(m_hWnd, 132, 614, 218, 84, m_scene.Layers);
-  m_controls = std::make_unique<MainWindowControls>(m_hWnd, m_rows->Control());
-  for (CImageControl* control : m_controls->All()) m_order.Add(control);
-  AfxWatchMouseMessages();  // the controls are offered each mouse message where it happened
-  // 6, 7. Shared blocks.
-  SetUpGameFrame();
-  SetUpCameraBlock();
-  vexlo::mainwin::RegisterShowDesktopHotKey(m_hWnd);
-  // 8. The preview, hidden, at its offset.
-  m_preview = vexlo::mainwin::MakePreviewPane(m_scene.Layers);
-  if (m_preview->Create(this))
-    ::SetWindowPos(m_preview->Window(), nullptr, kPreviewOffset.x, kPreviewOffset.y, kPreviewSize.cx,
-                   kPreviewSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-  // 9. Centred on the primary screen.
-  PlaceAndShow();
-  // 10, 11. Output sizes and their tooltips.
-  SetUpOutputSizes();
-  SetUpTooltips();
-  // 12. The preview shows.
-  if (HWND preview = m_preview->Window()) ::ShowWindow(preview, SW_SHOWNOACTIVATE);
-  // 13. The current profile and the views built from it.
-  vexlo::LoadCurrentProfile(m_scene, ProgramDirectory(), *CameraBlock());
-  RebuildFromScene();
-  // 14. An encoder already holding the camera gets the current profile.
-  SendProfileToEncoder();
-  // 15. Tray data.
-  PrepareTrayData();
-  // 16. Audio endpoints.
-  SetUpAudio();
-  // 17.
-  Compose();
-  return TRUE;
-}
-
-CameraLayerInfo* CCastdeckDlg::CameraBlock() const {
-  static CameraLayerInfo scratch{};  // when the shared block could not be made
-  auto* block = g_cameraInfo.As<CameraLayerInfo>();
-  return block != nullptr ? block : &scratch;
-}
-
-void CCastdeckDlg::SetUpGameFrame() {
-  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-  if (!g_gameFrameReady) {
-    g_gameFrameInfo = vexlo::SharedMapping::CreateOrOpen(vexlo::names::kGameFrameInfo, vexlo::kGameFrameInfoSize);
-    if (auto* frame = g_gameFrameInfo.As<CVideoFrame>()) {
-      uint8_t* pixels = nullptr;
-      g_gameFrameReady = frame->CreateSharedPixel(&pixels, screenWidth, screenHeight,
-                                                  vexlo::names::kGamePixels, 60, 4, 4);
-      if (g_gameFrameReady) CShared::HookCBT_Install();
-    }
-  }
-  SetCaptureRegionFallback(sg_Shared, screenWidth, screenHeight);
-}
-
-void CCastdeckDlg::SetUpCameraBlock() {
-  g_cameraInfo = vexlo::SharedMapping::OpenElseCreate(vexlo::names::kCameraInfo, vexlo::kCameraInfoSize);
 }
 
 void CCastdeckDlg::CreateDrawingSurface() {
@@ -178,9 +136,53 @@ void CCastdeckDlg::CreateDrawingSurface() {
   if (!m_surface->Create(m_windowSize.cx, m_windowSize.cy)) m_surface.reset();
 }
 
+void CCastdeckDlg::CreateWindowlessControls() {
+  m_rows = MakeLayerRows(m_hWnd, kLayerListX, kLayerListY, kLayerListWidth, kLayerListHeight, m_scene.Layers);
+  m_controls = std::make_unique<MainWindowControls>(m_hWnd, m_rows->Control());
+  for (CImageControl* control : m_controls->All()) m_order.Add(control);
+  AfxWatchMouseMessages();  // the controls are offered each mouse message where it happened
+}
+
+void CCastdeckDlg::SetUpGameFrame() {
+  // The game-frame block and its pixels are process-wide and kept until the process ends, as
+  // the virtual cameras expect.
+  static bool gameFrameReady = false;
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  if (!gameFrameReady) {
+    if (auto* frame = vexlo::studio::SharedBlocks::OfProcess().GameFrameInfo().As<CVideoFrame>()) {
+      uint8_t* pixels = nullptr;
+      gameFrameReady = frame->CreateSharedPixel(&pixels, screenWidth, screenHeight, vexlo::names::kGamePixels, 60, 4, 4);
+      if (gameFrameReady) CShared::HookCBT_Install();
+    }
+  }
+  SetCaptureRegionFallback(sg_Shared, screenWidth, screenHeight);
+}
+
+void CCastdeckDlg::CreatePreviewAtItsOffset() {
+  m_preview = MakePreviewPane(m_scene.Layers);
+  if (m_preview->Create(this))
+    ::SetWindowPos(m_preview->Window(), nullptr, kPreviewOffset.x, kPreviewOffset.y, kPreviewSize.cx, kPreviewSize.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CCastdeckDlg::CreateActions() {
+  auto recompose = [this] { Compose(); };
+  m_layers = std::make_unique<LayerActions>(LayerActionsContext{
+      this, m_scene, m_sender, *m_rows, *m_preview, m_popups, m_services.cameraGraph, m_services.cameraNames,
+      m_services.fontFamilies, m_cameraBlock, recompose});
+  m_files = std::make_unique<SceneFileActions>(SceneFileContext{
+      this, m_scene, m_sender, *m_layers, m_popups, m_cameraBlock, ProgramDirectory(), [this] {
+        if (m_outputSizeIndex >= 0)
+          vexlo::settings::StoreOutputResolution(static_cast<vexlo::settings::OutputResolution>(m_outputSizeIndex));
+      }});
+  m_channelAndExport = std::make_unique<ChannelAndExportActions>(this, m_popups, m_audio);
+  m_tray = std::make_unique<TrayAndShell>(m_hWnd, m_icon, [this] { return PreviewWindow(); }, recompose);
+}
+
 void CCastdeckDlg::PlaceAndShow() {
   // The template's caption names the window; the window itself has no frame, so its client
-  // area is the whole skin.
+  // area is the whole skin. Centred on the primary screen.
   ModifyStyle(WS_CAPTION | WS_THICKFRAME, 0);
   ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE, WS_EX_LAYERED);
   SetWindowPos(nullptr, (GetSystemMetrics(SM_CXSCREEN) - m_windowSize.cx) / 2,
@@ -209,6 +211,10 @@ void CCastdeckDlg::SetUpTooltips() {
   }
 }
 
+void CCastdeckDlg::ShowPreview() {
+  if (HWND preview = PreviewWindow()) ::ShowWindow(preview, SW_SHOWNOACTIVATE);
+}
+
 void CCastdeckDlg::SetUpAudio() {
   m_audio.EnableAll();
   m_audio.SetMute(false, EndpointClass::StereoMix);
@@ -216,41 +222,12 @@ void CCastdeckDlg::SetUpAudio() {
   m_controls->Slider(kMicrophoneVolume)->SetValue(m_audio.GetVolume(EndpointClass::Microphone).value_or(0.0f));
 }
 
-void CCastdeckDlg::SendProfileToEncoder() {
-  // "FME LOAD" keeps the encoder-load worker's temporary profile from crossing this send.
-  try {
-    vexlo::win::MutexRef fmeLoad = vexlo::FmeLoadMutex();
-    std::unique_lock<vexlo::win::MutexRef> held(fmeLoad, std::defer_lock);
-    held.lock();  // without "FME LOAD" there is nothing to hold
-    if (vexlo::CameraHeldElsewhere())
-      SendProfileToCameras(vexlo::CurrentProfilePath(ProgramDirectory()), &held);
-  } catch (...) {
-    // Out of memory or a failed wait: the encoder keeps its scene until the next hand-over;
-    // "FME LOAD" was released on the way out.
-  }
-}
-
-void CCastdeckDlg::SendProfileToCameras(const std::wstring& path,
-                                        std::unique_lock<vexlo::win::MutexRef>* held) {
-  if (vexlo::SendLoadProfile(m_sender, path, held) == vexlo::SendStatus::Failed)
-    ReportProfileNotLoaded();
-}
-
-void CCastdeckDlg::ReportProfileNotLoaded() {
-  MessageBox(L"The virtual camera could not load the scene: another program kept the "
-             L"profile busy. The picture it sends may differ from this one; load the "
-             L"profile again to send it once more.",
-             L"VexloStreaming", MB_OK | MB_ICONWARNING);
-}
-
 LRESULT CCastdeckDlg::OnProfileNotLoaded(WPARAM, LPARAM) {
-  ReportProfileNotLoaded();
+  if (m_files) m_files->ReportNotLoaded();
   return 0;
 }
 
 std::wstring CCastdeckDlg::ProgramDirectory() const { return vexlo::ModuleDirectory(nullptr); }
-
-const std::vector<std::wstring>& CCastdeckDlg::MenuCameraNames() const { return theApp.CameraNames(); }
 
 // ---------------------------------------------------------------- composition
 
@@ -291,29 +268,28 @@ void CCastdeckDlg::OnPaint() {
   CDialogEx::OnPaint();
 }
 
-// ---------------------------------------------------------------- mouse
+// ---------------------------------------------------------------- mouse and keys
 
 BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
   // A modal dialog, menu or prompt disables the window, yet the system still sends it cursor
   // requests with the mouse message they came with: none of that reaches the controls, the
   // layer list or the tooltips while the window is held.
   if (!IsWindowEnabled()) return CDialogEx::OnSetCursor(window, hitTest, message);
+  if (!m_controls) return CDialogEx::OnSetCursor(window, hitTest, message);
   HWND under = window != nullptr ? window->GetSafeHwnd() : m_hWnd;
-  const POINT cursor = AfxPointerOfMouseMessage(message);
+  const CWindowlessHost::MessagePoint point = CWindowlessHost::PointOfMouseMessage(under, message);
   MSG relay{};
   relay.hwnd = under;
   relay.message = message;
-  relay.lParam = MAKELPARAM(cursor.x, cursor.y);
+  relay.lParam = MAKELPARAM(point.screen.x, point.screen.y);
   relay.time = static_cast<DWORD>(GetMessageTime());
-  relay.pt = cursor;
+  relay.pt = point.screen;
   for (CToolTipCtrl& tip : m_tooltips)
     if (tip.GetSafeHwnd() != nullptr) tip.RelayEvent(&relay);
-  POINT point = cursor;
-  ::ScreenToClient(under, &point);
-  const auto x = static_cast<float>(point.x), y = static_cast<float>(point.y);
   // A double click reaches the controls through its own message.
-  if (message != 0 && message != WM_LBUTTONDBLCLK && m_controls) m_order.Offer(message, x, y);
-  if (m_controls) {
+  m_order.OfferCursorRequest(message, point, true);
+  const auto x = static_cast<float>(point.client.x), y = static_cast<float>(point.client.y);
+  {
     const CImageControl* list = m_controls->Get(kLayerList);
     const Gdiplus::RectF r = list->Rect();
     const bool over = x > r.X && x < r.X + r.Width && y > r.Y && y < r.Y + r.Height;
@@ -328,8 +304,7 @@ BOOL CCastdeckDlg::OnSetCursor(CWnd* window, UINT hitTest, UINT message) {
 LRESULT CCastdeckDlg::OnEnableChanged(WPARAM enabled, LPARAM) {
   // The preview is a window of its own, which a modal dialog of this window does not disable:
   // it is held and let go with this window.
-  if (m_preview)
-    if (HWND preview = m_preview->Window()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
+  if (HWND preview = PreviewWindow()) ::EnableWindow(preview, enabled != 0 ? TRUE : FALSE);
   return 0;
 }
 
@@ -337,8 +312,8 @@ LRESULT CCastdeckDlg::OnActivateChanged(WPARAM state, LPARAM) {
   const LRESULT result = Default();
   // Taking the activation back from a dialog that closed raises this window; without a
   // window manager (Wine on a bare X server) that may put it over the preview it owns.
-  if (LOWORD(state) != WA_INACTIVE && m_preview)
-    if (HWND preview = m_preview->Window())
+  if (LOWORD(state) != WA_INACTIVE)
+    if (HWND preview = PreviewWindow())
       if (::IsWindowVisible(preview))
         ::SetWindowPos(preview, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return result;
@@ -350,24 +325,20 @@ LRESULT CCastdeckDlg::OnEncoderNotice(WPARAM, LPARAM) {
 }
 
 void CCastdeckDlg::OnMouseMove(UINT flags, CPoint point) {
-  if (!m_leaveTracking) {
-    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hWnd, 1};
-    m_leaveTracking = TrackMouseEvent(&track) != FALSE;
-  }
+  m_leave.Arm(m_hWnd);
   CDialogEx::OnMouseMove(flags, point);
 }
 
 void CCastdeckDlg::OnMouseLeave() {
   const bool changed = m_order.ResetAll();
-  m_leaveTracking = false;
+  m_leave.Left();
   if (changed && m_surface) Compose();
 }
 
 void CCastdeckDlg::OnLButtonDblClk(UINT flags, CPoint) {
-  POINT cursor = AfxPointerOfMouseMessage(WM_LBUTTONDBLCLK);
-  ScreenToClient(&cursor);
-  if (m_controls) m_order.Offer(WM_LBUTTONDBLCLK, static_cast<float>(cursor.x), static_cast<float>(cursor.y));
-  CDialogEx::OnLButtonDblClk(flags, CPoint(cursor.x, cursor.y));
+  const CWindowlessHost::MessagePoint point = CWindowlessHost::PointOfMouseMessage(m_hWnd, WM_LBUTTONDBLCLK);
+  if (m_controls) m_order.Offer(WM_LBUTTONDBLCLK, static_cast<float>(point.client.x), static_cast<float>(point.client.y));
+  CDialogEx::OnLButtonDblClk(flags, CPoint(point.client.x, point.client.y));
 }
 
 LRESULT CCastdeckDlg::OnNcHitTest(CPoint point) {
@@ -381,15 +352,24 @@ LRESULT CCastdeckDlg::OnNcHitTest(CPoint point) {
 }
 
 void CCastdeckDlg::OnMove(int x, int y) {
-  if (m_preview)
-    if (HWND preview = m_preview->Window())
-      ::SetWindowPos(preview, nullptr, x + kPreviewOffset.x, y + kPreviewOffset.y, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  if (HWND preview = PreviewWindow())
+    ::SetWindowPos(preview, nullptr, x + kPreviewOffset.x, y + kPreviewOffset.y, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CCastdeckDlg::PreTranslateMessage(MSG* pMsg) {
-  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) return TRUE;
+  if (HandleKey(*pMsg)) return TRUE;
   return CDialogEx::PreTranslateMessage(pMsg);
+}
+
+bool CCastdeckDlg::HandleKey(const MSG& key) {
+  // Escape does not close the studio.
+  return key.message == WM_KEYDOWN && key.wParam == VK_ESCAPE;
+}
+
+LRESULT CCastdeckDlg::OnHotKey(WPARAM id, LPARAM) {
+  if (static_cast<int>(id) == kShowDesktopHotKeyId) ToggleShowDesktop();
+  return 0;
 }
 
 // ---------------------------------------------------------------- controls
@@ -415,7 +395,7 @@ LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
   }
   switch (static_cast<int>(id)) {
     case kExport:
-      ExportEncoderProfile();
+      m_channelAndExport->Export(m_outputSizeIndex);
       break;
     case kClose:
       OnCloseCommand();
@@ -424,7 +404,7 @@ LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
       OpenMenu(m_addMenu, Popup::AddMenu);
       break;
     case kRemove:
-      RemoveSelectedLayer();
+      m_layers->RemoveSelected();
       break;
     case kMinimize:
       SendMessage(WM_SYSCOMMAND, SC_MINIMIZE);
@@ -437,7 +417,7 @@ LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
       OpenMenu(m_fileMenu, Popup::FileMenu);
       break;
     case kHelp:
-      OpenManual();
+      m_tray->OpenManual(ProgramDirectory());
       break;
     case kMicrophoneVolume:
     case kStereoMixVolume:
@@ -447,7 +427,7 @@ LRESULT CCastdeckDlg::OnSkinClick(WPARAM wParam, LPARAM) {
       OpenMenu(m_settingMenu, Popup::SettingMenu);
       break;
     case kChannel:
-      OpenChannelDialog();
+      m_channelAndExport->OpenChannelDialog();
       break;
     default:
       break;
@@ -472,73 +452,30 @@ void CCastdeckDlg::OnVolumeChanged(int id) {
   m_audio.SetVolume(m_controls->Slider(id)->m_fValue, microphone ? EndpointClass::Microphone : EndpointClass::StereoMix);
 }
 
-// ---------------------------------------------------------------- popups
+// ---------------------------------------------------------------- layer messages
 
-void CCastdeckDlg::Hold(Popup popup) {
-  m_open.set(static_cast<size_t>(popup));
-  ApplyInertButtons();
+LRESULT CCastdeckDlg::OnLayerSelected(WPARAM, LPARAM) {
+  m_layers->ShowSelectionInPreview();
+  return 0;
 }
 
-void CCastdeckDlg::Release(Popup popup) {
-  m_open.reset(static_cast<size_t>(popup));
-  ApplyInertButtons();
+LRESULT CCastdeckDlg::OnPreviewPick(WPARAM id, LPARAM kind) {
+  m_layers->SelectInList(static_cast<int32_t>(id), static_cast<int32_t>(kind));
+  return 0;
 }
 
-void CCastdeckDlg::ApplyInertButtons() {
-  if (!m_controls) return;
-  m_controls->ApplyInert(InertButtons(m_open));
-  Compose();
+LRESULT CCastdeckDlg::OnLayerOpen(WPARAM, LPARAM) {
+  m_layers->OpenSelected();
+  return 0;
 }
 
-void CCastdeckDlg::OpenMenu(vexlo::menus::CSkinMenu& menu, Popup popup) {
-  if (m_open.test(static_cast<size_t>(popup))) return;  // already open further up
-  Hold(popup);
-  menu.DoModal();
-  Release(popup);
+LRESULT CCastdeckDlg::OnLayerMoved(WPARAM target, LPARAM moved) {
+  m_layers->Move(static_cast<int32_t>(target), static_cast<int32_t>(moved));
+  return 0;
 }
 
-void CCastdeckDlg::OnMenuClosed(vexlo::menus::MenuKind menu) {
-  using vexlo::menus::MenuKind;
-  Release(menu == MenuKind::AddLayer ? Popup::AddMenu : menu == MenuKind::File ? Popup::FileMenu : Popup::SettingMenu);
-}
-
-void CCastdeckDlg::OnMenuItem(vexlo::menus::MenuKind menu, int item, bool toggled) {
-  using namespace vexlo::menus;
-  switch (menu) {
-    case MenuKind::AddLayer:
-      if (item == kAddText) AddTextLayer();
-      else if (item == kAddImage) AddImageLayer();
-      else if (item == kAddScreen) AddScreenLayer();
-      else if (item >= kFirstCamera) AddCameraLayer(static_cast<size_t>(item - kFirstCamera));
-      break;
-    case MenuKind::File:
-      if (item == kSave) SaveFromMenu();
-      else if (item == kSaveAs) SaveAs();
-      else if (item == kOpen) OpenProfileFromMenu();
-      else if (item == kNew) NewScene();
-      break;
-    case MenuKind::Setting:
-      if (item == kDesktopComposition) {
-        vexlo::startup::EnableDesktopComposition(!toggled);
-        SetDesktopCompositionDisabledFlag(toggled);
-      } else if (item == kShowDesktop) {
-        vexlo::mainwin::ToggleShowDesktop();
-      }
-      break;
-  }
-}
-
-void CCastdeckDlg::OpenChannelDialog() {
-  if (m_channelDialogOpen) return;
-  m_channelDialogOpen = true;
-  Hold(Popup::ChannelDialog);
-  vexlo::mainwin::RunChannelDialog(this, m_channel);
-  Release(Popup::ChannelDialog);
-  m_channelDialogOpen = false;
-}
-
-LRESULT CCastdeckDlg::OnHotKey(WPARAM id, LPARAM) {
-  if (static_cast<int>(id) == vexlo::mainwin::kShowDesktopHotKeyId) vexlo::mainwin::ToggleShowDesktop();
+LRESULT CCastdeckDlg::OnLayerVisibility(WPARAM id, LPARAM visible) {
+  m_layers->SetVisible(static_cast<int32_t>(id), static_cast<int32_t>(visible));
   return 0;
 }
 
@@ -547,6 +484,119 @@ LRESULT CCastdeckDlg::OnCopyScene(WPARAM, LPARAM lParam) {
   if (copy == nullptr) return 0;
   copy->layers = m_scene.Layers;
   copy->cameraName = m_scene.CameraName;
-  copy->cameraBlock = *CameraBlock();
+  copy->cameraBlock = m_cameraBlock;
   return 1;
+}
+
+// ---------------------------------------------------------------- popups
+
+void CCastdeckDlg::ApplyInertButtons(const ControlSet& inert) {
+  if (!m_controls) return;
+  m_controls->ApplyInert(inert);
+  Compose();
+}
+
+void CCastdeckDlg::OpenMenu(vexlo::menus::CSkinMenu& menu, Popup popup) {
+  PopupHold hold = m_popups.HoldIfClosed(popup);
+  if (!hold) return;  // already open further up
+  PopupHold* const outerHold = m_shownMenuHold;
+  const Popup outerMenu = m_shownMenu;
+  m_shownMenuHold = &hold;
+  m_shownMenu = popup;
+  menu.DoModal();
+  m_shownMenuHold = outerHold;
+  m_shownMenu = outerMenu;
+}
+
+void CCastdeckDlg::OnMenuClosed(vexlo::menus::MenuKind menu) {
+  using vexlo::menus::MenuKind;
+  const Popup closed = menu == MenuKind::AddLayer ? Popup::AddMenu
+                       : menu == MenuKind::File   ? Popup::FileMenu
+                                                  : Popup::SettingMenu;
+  if (m_shownMenuHold != nullptr && m_shownMenu == closed) m_shownMenuHold->Release();
+}
+
+void CCastdeckDlg::OnMenuItem(vexlo::menus::MenuKind menu, int item, bool toggled) {
+  using namespace vexlo::menus;
+  switch (menu) {
+    case MenuKind::AddLayer:
+      if (item == kAddText) m_layers->AddText();
+      else if (item == kAddImage) m_layers->AddImage();
+      else if (item == kAddScreen) m_layers->AddScreen();
+      else if (item >= kFirstCamera) m_layers->AddCamera(static_cast<size_t>(item - kFirstCamera));
+      break;
+    case MenuKind::File:
+      if (item == kSave) m_files->Save();
+      else if (item == kSaveAs) m_files->SaveAs();
+      else if (item == kOpen) m_files->Open();
+      else if (item == kNew) m_files->New();
+      break;
+    case MenuKind::Setting:
+      if (item == kDesktopComposition) {
+        vexlo::startup::EnableDesktopComposition(!toggled);
+        SetDesktopCompositionDisabledFlag(toggled);
+      } else if (item == kShowDesktop) {
+        ToggleShowDesktop();
+      }
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- system menu, tray, close
+
+void CCastdeckDlg::OnSysCommand(UINT id, LPARAM lParam) {
+  switch (id & 0xFFF0) {
+    case kAboutCommand: {
+      CDialogEx about(IDD_ABOUTBOX, this);
+      about.DoModal();
+      return;
+    }
+    case SC_MINIMIZE:
+      if (m_tray) m_tray->HideToTray();
+      return;
+    case SC_RESTORE:
+      return;
+    case SC_CLOSE:
+      if (m_tray) m_tray->RemoveIcon();
+      SendMessage(WM_CLOSE);
+      return;
+    default:
+      CDialogEx::OnSysCommand(id, lParam);
+  }
+}
+
+LRESULT CCastdeckDlg::OnTrayNotify(WPARAM, LPARAM mouse) {
+  if (m_tray) m_tray->OnIconMouse(static_cast<UINT>(mouse));
+  return 0;
+}
+
+LRESULT CCastdeckDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+  if (m_tray) m_tray->OnTaskbarCreated();
+  return 0;
+}
+
+void CCastdeckDlg::CloseSequence(bool prompt) {
+  m_services.cameraGraph.Close();  // the camera graph lets go of the camera
+  if (prompt && m_files) m_files->OfferToSaveBeforeClose();
+  ReleaseDrawingSurface();  // no composition from here on
+  vexlo::startup::EnableDesktopComposition(true);
+  if (m_tray) m_tray->RemoveIcon();
+}
+
+void CCastdeckDlg::OnCloseCommand() {
+  CloseSequence(true);
+  PostQuitMessage(0);
+}
+
+void CCastdeckDlg::OnClose() {
+  // A close from the system ends the process here, without the application's teardown.
+  CloseSequence(true);
+  TerminateProcess(GetCurrentProcess(), 2);
+}
+
+BOOL CCastdeckDlg::OnQueryEndSession() {
+  if (!CDialogEx::OnQueryEndSession()) return FALSE;
+  CloseSequence(false);
+  PostQuitMessage(0);
+  return TRUE;
 }

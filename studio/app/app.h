@@ -24,16 +24,8 @@ class CCastdeckApp : public CWinApp {
   // Runs the whole program; returns FALSE so the framework ends the process afterwards.
   BOOL InitInstance() override;
 
-  const std::vector<std::wstring>& FontFamilies() const { return m_fontFamilies; }
-  const std::vector<std::wstring>& CameraNames() const { return m_cameraNames; }
-
-  // The keep-alive graph; the keep-alive worker builds and tears it down.
-  vexlo::KeepAliveGraph m_keepAlive;
-  // The camera capture graph that feeds the camera layer (driven by the main window,
-  // released at teardown).
-  vexlo::devices::CameraGraph m_cameraGraph;
-  vexlo::win::UniqueHandle m_filterMonitorEvent;
-  vexlo::win::UniqueHandle m_streamMonitorEvent;
+  // What the main window needs of the process is handed to it at construction
+  // (MainWindowServices); it never reaches this object.
 
  private:
   bool TakeInstanceMutex();
@@ -43,6 +35,13 @@ class CCastdeckApp : public CWinApp {
   std::optional<vexlo::SceneCopy> CopySceneFromMainWindow();
   void TearDown(class CCastdeckDlg* mainWindow);
 
+  // The keep-alive graph; the keep-alive worker builds and tears it down.
+  vexlo::KeepAliveGraph m_keepAlive;
+  // The camera capture graph that feeds the camera layer (driven by the main window,
+  // released at teardown).
+  vexlo::devices::CameraGraph m_cameraGraph;
+  vexlo::win::UniqueHandle m_filterMonitorEvent;
+  vexlo::win::UniqueHandle m_streamMonitorEvent;
   std::vector<std::wstring> m_fontFamilies;
   std::vector<std::wstring> m_cameraNames;
   vexlo::win::UniqueHandle m_commandEvent;
