@@ -109,6 +109,20 @@ void TypeText(const std::wstring& text) {
   }
 }
 
+bool HasKeyboardFocus(HWND field) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof(thread);
+  if (!::GetGUIThreadInfo(::GetWindowThreadProcessId(field, nullptr), &thread)) return false;
+  return thread.hwndFocus != nullptr && (thread.hwndFocus == field || ::IsChild(field, thread.hwndFocus));
+}
+
+bool ClickIntoField(HWND field) {
+  RECT rect{};
+  if (!::GetWindowRect(field, &rect)) return false;
+  ClickScreen(POINT{rect.right - 3, (rect.top + rect.bottom) / 2});  // the caret after the last character
+  return WaitUntil([&] { return HasKeyboardFocus(field); });
+}
+
 void PressKey(WORD key, int count) {
   for (int i = 0; i < count; ++i) {
     INPUT keys[2]{};

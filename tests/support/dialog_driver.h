@@ -61,6 +61,13 @@ class HostedDialog {
 void ClickScreen(POINT screen);
 // Types TEXT as Unicode key strokes with SendInput (to the window with the keyboard focus).
 void TypeText(const std::wstring& text);
+// True when FIELD (a window of any process) or a child of it has its thread's keyboard focus.
+bool HasKeyboardFocus(HWND field);
+// Clicks just inside the right end of FIELD, a text field, and waits until the field has the
+// keyboard: keys are delivered to the window that has the keyboard when they are queued, so
+// keys sent before the click was handled would go to the control that had it before. Whether
+// the field got the keyboard.
+bool ClickIntoField(HWND field);
 // Presses and releases virtual key KEY COUNT times.
 void PressKey(WORD key, int count = 1);
 // Turns the mouse wheel by STEPS notches (negative: towards the user) at SCREEN.

@@ -67,10 +67,8 @@ class StudioFlows : public MainWindow {
   // Clicks at the right end of edit ID (the caret after its last character) and types TEXT
   // once the field has the keyboard.
   void TypeAtEnd(HWND dialog, int id, const std::wstring& text) {
-    const RECT field = WindowRect(GetDlgItem(dialog, id));
     Settle();
-    dialogtest::ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
-    Settle();
+    ASSERT_TRUE(dialogtest::ClickIntoField(GetDlgItem(dialog, id))) << "the field did not take the keyboard";
     dialogtest::TypeText(text);
     Settle();
   }

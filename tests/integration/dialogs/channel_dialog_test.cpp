@@ -101,11 +101,8 @@ void ChooseChannel(HostedDialog& host, Channel channel, const Looks& looks) {
 
 // Clicks at the right end of edit ID (the caret after its last character) and types TEXT.
 void TypeAtEnd(HostedDialog& host, int id, const std::wstring& text) {
-  RECT field{};
-  ::GetWindowRect(host.Control(id), &field);
   host.Settle();
-  ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});
-  host.Settle();  // the field has the keyboard before the keys come
+  ASSERT_TRUE(ClickIntoField(host.Control(id))) << "the field did not take the keyboard";
   TypeText(text);
 }
 

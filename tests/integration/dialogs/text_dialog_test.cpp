@@ -185,12 +185,9 @@ TEST_F(TextDialog, TypedTextIsSentAsItsFirst64Characters) {
   ASSERT_TRUE(receiver.Registered());
   HostedDialog host(Arguments(L"text"));
   ASSERT_TRUE(host.Ready());
-  RECT field{};
-  ::GetWindowRect(host.Control(IDC_TEXT_EDIT), &field);
   host.Settle();
-  ClickScreen(POINT{field.right - 3, (field.top + field.bottom) / 2});  // the caret after the last character
-  host.Settle();  // the field has the keyboard before the keys come
-  PressKey(VK_BACK, 15);                                               // "Marquee demo..." goes
+  ASSERT_TRUE(ClickIntoField(host.Control(IDC_TEXT_EDIT))) << "the field did not take the keyboard";
+  PressKey(VK_BACK, 15);  // "Marquee demo..." goes
   std::wstring seventy;
   for (int i = 0; i < 7; ++i) seventy += L"abcdefghi" + std::to_wstring(i);
   ASSERT_EQ(seventy.size(), 70u);
