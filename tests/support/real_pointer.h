@@ -9,7 +9,8 @@
 // windows late, and Wine turns each into a move to the point where it was made. With a
 // button down, a move to such an old point drags whatever is being dragged there (a clamp
 // at an edge keeps part of that), and a press sent after it lands where the old move put the
-// pointer. Keys do not move the pointer; they still go through SendInput.
+// pointer. Keys do not move the pointer; they still go through SendInput, and so does the
+// pointer where xdotool cannot be started.
 //
 //   using namespace vexlo::test::pointer;
 //   MoveAlong(from, to, 4);   // four steps, as a hand moves
@@ -31,7 +32,5 @@ void Release();
 void ClickAt(POINT at);
 // Two clicks in a row where the pointer is: a double click.
 void DoubleClick();
-// Turns the wheel by STEPS notches where the pointer is (negative: towards the user).
-void TurnWheel(int steps);
 
 }  // namespace vexlo::test::pointer
