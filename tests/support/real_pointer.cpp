@@ -6,24 +6,26 @@ namespace vexlo::test::pointer {
 
 namespace {
 
-constexpr DWORD kCommandEndsMs = 10000;
-constexpr DWORD kPointerArrivesMs = 2000;
+constexpr DWORD kPointerArrivesMs = 5000;
 
-// Runs xdotool with COMMANDS (several may follow each other on one line) and waits for it;
-// false when it could not be started.
-bool Run(const std::wstring& commands) {
+// Starts xdotool with COMMANDS (several may follow each other on one line); false when it
+// could not be started. Wine starts a Unix program without a Windows process: the call
+// succeeds but PROCESS_INFORMATION holds no handle of it (hProcess null, the other fields
+// left as they were), so nothing of it is waited on or closed. Callers wait for what the
+// commands bring about instead.
+bool Start(const std::wstring& commands) {
   std::wstring line = L"xdotool " + commands;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};
-  if (!::CreateProcessW(L"Z:\\usr\\bin\\xdotool", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-    return false;
-  }
-  ::WaitForSingleObject(process.hProcess, kCommandEndsMs);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  return true;
+  return ::CreateProcessW(L"Z:\\usr\\bin\\xdotool", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process) != FALSE;
+}
+
+// Waits, bounded, until the system's left button is down (or up).
+void WaitForLeftButton(bool down) {
+  const ULONGLONG end = ::GetTickCount64() + kPointerArrivesMs;
+  while (((::GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) != down && ::GetTickCount64() < end) ::Sleep(10);
 }
 
 // Where xdotool cannot be started, the input goes through SendInput (with the fault above).
@@ -58,7 +60,7 @@ void MoveAlong(POINT from, POINT to, int steps) {
     commands += MoveCommand(POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
     if (i < steps) commands += L" sleep 0.015";  // a hand's pace: each step its own move
   }
-  if (!Run(commands)) {
+  if (!Start(commands)) {
     for (int i = 1; i <= steps; ++i) {
       SendMouse(0, POINT{from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
       ::Sleep(15);
@@ -70,25 +72,26 @@ void MoveAlong(POINT from, POINT to, int steps) {
 void MoveTo(POINT to) { MoveAlong(to, to, 1); }
 
 void Press() {
-  if (!Run(L"mousedown 1")) SendMouse(MOUSEEVENTF_LEFTDOWN);
+  if (!Start(L"mousedown 1")) SendMouse(MOUSEEVENTF_LEFTDOWN);
+  WaitForLeftButton(true);
 }
 
 void Release() {
-  if (!Run(L"mouseup 1")) SendMouse(MOUSEEVENTF_LEFTUP);
+  if (!Start(L"mouseup 1")) SendMouse(MOUSEEVENTF_LEFTUP);
+  WaitForLeftButton(false);
 }
 
 void ClickAt(POINT at) {
   MoveTo(at);
-  if (Run(L"click 1")) return;
-  SendMouse(MOUSEEVENTF_LEFTDOWN);
-  SendMouse(MOUSEEVENTF_LEFTUP);
+  Press();
+  Release();
 }
 
 void DoubleClick() {
-  if (Run(L"click --repeat 2 --delay 40 1")) return;
+  // Each button change is waited for, well within the double-click time.
   for (int click = 0; click < 2; ++click) {
-    SendMouse(MOUSEEVENTF_LEFTDOWN);
-    SendMouse(MOUSEEVENTF_LEFTUP);
+    Press();
+    Release();
   }
 }
 
