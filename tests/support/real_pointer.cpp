@@ -1,5 +1,7 @@
 #include "real_pointer.h"
 
+#include "emulation.h"
+
 #include <string>
 
 namespace vexlo::test::pointer {
@@ -14,6 +16,9 @@ constexpr DWORD kPointerArrivesMs = 5000;
 // left as they were), so nothing of it is waited on or closed. Callers wait for what the
 // commands bring about instead.
 bool Start(const std::wstring& commands) {
+  // Not tried from the 32-bit build under the i386 emulation: there the pointer goes
+  // through SendInput, as before.
+  if (RunsEmulated()) return false;
   std::wstring line = L"xdotool " + commands;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
