@@ -1,22 +1,12 @@
 #include "studio_input.h"
 
+#include "real_pointer.h"
+
 #include <cstdlib>
 
 namespace vexlo::test {
 
 namespace {
-void SendMouse(DWORD flags, int x = 0, int y = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  if (flags & MOUSEEVENTF_ABSOLUTE) {
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    input.mi.dx = static_cast<LONG>((static_cast<int64_t>(x) * 65535 + (width - 1) / 2) / (width - 1));
-    input.mi.dy = static_cast<LONG>((static_cast<int64_t>(y) * 65535 + (height - 1) / 2) / (height - 1));
-  }
-  SendInput(1, &input, sizeof(input));
-}
-
 POINT g_pointer{-1, -1};
 
 BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
@@ -26,52 +16,29 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
   if (pid == found->first && IsWindowVisible(window)) found->second->push_back(window);
   return TRUE;
 }
+
 }  // namespace
 
 void MovePointer(int x, int y) {
   POINT from = g_pointer;
   if (from.x < 0) GetCursorPos(&from);
   // A few steps, so the window under the pointer sees it arrive as a mouse would.
-  constexpr int kSteps = 4;
-  for (int i = 1; i <= kSteps; ++i) {
-    const int px = from.x + (x - from.x) * i / kSteps, py = from.y + (y - from.y) * i / kSteps;
-    // The input event first: it is what makes the move message. A cursor already put there
-    // (SetCursorPos) would leave the event nothing to move, and the window would see the
-    // step only if the X server's echo of the warp came back before the next event.
-    SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, px, py);
-    SetCursorPos(px, py);
-    Sleep(15);
-  }
+  pointer::MoveAlong(from, POINT{x, y}, 4);
   g_pointer = {x, y};
 }
 
 void FlickPointer(int x, int y) {
-  SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, x, y);
-  Sleep(15);
+  pointer::MoveTo(POINT{x, y});
   g_pointer = {x, y};
 }
 
-namespace {
-// A button goes down or up where the pointer was last put. The event carries that point:
-// the system's idea of the pointer can lag behind the moves (under Wine, moves that come
-// back through the X server arrive late), and a button event without a point lands
-// wherever that idea is.
-void SendButton(DWORD button) {
-  if (g_pointer.x < 0) {
-    SendMouse(button);
-  } else {
-    SendMouse(button | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, g_pointer.x, g_pointer.y);
-  }
-}
-}  // namespace
-
 void PressLeft() {
-  SendButton(MOUSEEVENTF_LEFTDOWN);
+  pointer::Press();
   Sleep(30);
 }
 
 void ReleaseLeft() {
-  SendButton(MOUSEEVENTF_LEFTUP);
+  pointer::Release();
   Sleep(30);
 }
 
@@ -83,10 +50,7 @@ void ClickAt(int x, int y) {
 
 void DoubleClickAt(int x, int y) {
   MovePointer(x, y);
-  SendButton(MOUSEEVENTF_LEFTDOWN);
-  SendButton(MOUSEEVENTF_LEFTUP);
-  SendButton(MOUSEEVENTF_LEFTDOWN);
-  SendButton(MOUSEEVENTF_LEFTUP);
+  pointer::DoubleClick();
   Sleep(30);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Driving the studio like a user: real pointer and key input (SendInput, through the window
-// system, as a mouse and keyboard would), the studio's top-level windows, the screen's
+// Driving the studio like a user: real pointer input (real_pointer.h: through the X server,
+// as a mouse's), key input (SendInput, as a keyboard's), the studio's top-level windows, the screen's
 // pixels, and waiting for what the input should bring about.
 
 #include <windows.h>
