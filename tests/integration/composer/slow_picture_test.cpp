@@ -3,8 +3,10 @@
 // picture, the add is answered or refused within the studio's wait, and afterwards the
 // camera's scene is exactly the list the studio keeps from the answers it got.
 //
-// The picture is a PNG of 8000 x 8000 grey pixels (slow_png.h): small on disk, 64 million
-// pixels to inflate, convert and scale.
+// The first case's picture is a PNG of 8000 x 8000 grey pixels (slow_png.h): small on disk,
+// 64 million pixels to inflate, convert and scale. The second needs a picture that is still
+// being made when the drag has been handled, however fast the decoders are: a picture whose
+// bytes never come.
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,23 @@ DWORD WINAPI SendImageAdd(void* parameter) {
   add->tookMs = GetTickCount64() - start;
   return 0;
 }
+
+// A picture whose reader waits until the test ends: the path of a named pipe that takes its
+// reader and sends it nothing. Closing the pipe ends the reader's wait with a failed read.
+class PictureThatNeverArrives {
+ public:
+  PictureThatNeverArrives()
+      : path_(L"\\\\.\\pipe\\vexlo-slow-picture-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+              std::to_wstring(GetTickCount64())),
+        pipe_(CreateNamedPipeW(path_.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 0, 0,
+                               nullptr)) {}
+  bool Ready() const { return static_cast<bool>(pipe_); }
+  const std::wstring& Path() const { return path_; }
+
+ private:
+  std::wstring path_;
+  vexlo::UniqueHandle pipe_;
+};
 
 class SlowPicture : public PictureTest {};
 
@@ -102,9 +121,9 @@ TEST_F(SlowPicture, ChangesToTheOtherLayersAreShownBeforeThePicturesAddIsAnswere
   Ints studio = {blue, red};
 
   ImageAdd slow;
-  const std::wstring path = folder_.File(L"huge.png");
-  ASSERT_TRUE(WriteFileBytes(path, HugeGreyPng(8000, 8000)));
-  wcscpy(slow.record.Path, path.c_str());
+  PictureThatNeverArrives picture;
+  ASSERT_TRUE(picture.Ready());
+  wcscpy(slow.record.Path, picture.Path().c_str());
   slow.record.Placement = {0.5f, 0.5f, 0.4f, 0.4f};
   const uint32_t before = sender_.Block()->Apart.AddSequence;
   vexlo::UniqueHandle adding(CreateThread(nullptr, 0, SendImageAdd, &slow, 0, nullptr));
