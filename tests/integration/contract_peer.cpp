@@ -96,6 +96,16 @@ int Pixels(const wchar_t* name, int32_t width, int32_t height, uint32_t seed) {
   return 0;
 }
 
+// Writes a receiver's LOG to OUTPATH: the receiver's exit code (2: not written, 3: it did not
+// handle every command it was to, 0: it did).
+int WriteLog(const wchar_t* outPath, const std::string& log, bool handledAll) {
+  FILE* out = _wfopen(outPath, L"wb");
+  if (!out) return 2;
+  std::fwrite(log.data(), 1, log.size(), out);
+  std::fclose(out);
+  return handledAll ? 0 : 3;
+}
+
 int Receive(const wchar_t* ready, int count, const wchar_t* outPath, DWORD answerDelayMs,
             int32_t idBase) {
   CommandReceiver receiver;
@@ -119,11 +129,7 @@ int Receive(const wchar_t* ready, int count, const wchar_t* outPath, DWORD answe
   while (handled < count && GetTickCount64() < giveUp) {
     if (receiver.WaitAndHandle(1000, handler)) ++handled;
   }
-  FILE* out = _wfopen(outPath, L"wb");
-  if (!out) return 2;
-  std::fwrite(log.data(), 1, log.size(), out);
-  std::fclose(out);
-  return handled == count ? 0 : 3;
+  return WriteLog(outPath, log, handled == count);
 }
 
 const char* StandingName(CommandReceiver::AddState state) {
@@ -182,11 +188,7 @@ int ReceiveOpen(const wchar_t* ready, int count, const wchar_t* outPath, DWORD a
     }
     WaitForSingleObject(receiver.WakeEvent(), open ? 10 : 100);
   }
-  FILE* out = _wfopen(outPath, L"wb");
-  if (!out) return 2;
-  std::fwrite(log.data(), 1, log.size(), out);
-  std::fclose(out);
-  return handled == count ? 0 : 3;
+  return WriteLog(outPath, log, handled == count);
 }
 
 }  // namespace

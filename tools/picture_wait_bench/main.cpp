@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "command_channel.h"
+#include "hosted_camera.h"
 #include "slow_png.h"
 
 namespace {
@@ -31,83 +33,9 @@ using vexlo::CommandSender;
 using vexlo::SendStatus;
 
 double NowMs() {
-  static const double msPerTick = [] {
-    LARGE_INTEGER frequency{};
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 / static_cast<double>(frequency.QuadPart);
-  }();
-  LARGE_INTEGER now{};
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) * msPerTick;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
-
-std::wstring ProgramFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.find_last_of(L'\\'));
-}
-
-// A 16 x 16 bitmap of one colour (24-bit, bottom-up).
-bool WriteSolidBitmap(const std::wstring& path, COLORREF colour) {
-  constexpr int kSide = 16;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = kSide;
-  info.biHeight = kSide;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  const size_t rowBytes = kSide * 3;
-  std::vector<uint8_t> bytes(sizeof file + sizeof info + rowBytes * kSide);
-  file.bfType = 0x4D42;
-  file.bfSize = static_cast<DWORD>(bytes.size());
-  file.bfOffBits = sizeof file + sizeof info;
-  std::memcpy(bytes.data(), &file, sizeof file);
-  std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-  for (size_t i = file.bfOffBits; i + 2 < bytes.size(); i += 3) {
-    bytes[i] = GetBValue(colour);
-    bytes[i + 1] = GetGValue(colour);
-    bytes[i + 2] = GetRValue(colour);
-  }
-  return slowpicture::WriteFileBytes(path, bytes);
-}
-
-// The camera in vcam_host.exe, stopped at destruction.
-class Host {
- public:
-  Host() {
-    const std::wstring tag = std::to_wstring(GetCurrentProcessId());
-    const std::wstring readyName = L"vexlo_picture_wait_bench_ready_" + tag;
-    const std::wstring stopName = L"vexlo_picture_wait_bench_stop_" + tag;
-    m_ready = CreateEventW(nullptr, TRUE, FALSE, readyName.c_str());
-    m_stop = CreateEventW(nullptr, TRUE, FALSE, stopName.c_str());
-    std::wstring command = L"\"" + ProgramFolder() + L"\\vcam_host.exe\" --ready-event " +
-                           readyName + L" --stop-event " + stopName + L" --timeout-ms 0";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    m_started = CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &m_process) &&
-                WaitForSingleObject(m_ready, 30000) == WAIT_OBJECT_0;
-  }
-  ~Host() {
-    if (m_process.hProcess) {
-      SetEvent(m_stop);
-      if (WaitForSingleObject(m_process.hProcess, 10000) != WAIT_OBJECT_0)
-        TerminateProcess(m_process.hProcess, 1);
-      CloseHandle(m_process.hProcess);
-      CloseHandle(m_process.hThread);
-    }
-    for (HANDLE handle : {m_ready, m_stop})
-      if (handle) CloseHandle(handle);
-  }
-  bool Started() const { return m_started; }
-
- private:
-  HANDLE m_ready = nullptr, m_stop = nullptr;
-  PROCESS_INFORMATION m_process{};
-  bool m_started = false;
-};
 
 ImageLayerInfo ImageRecord(const std::wstring& path, LayerRect placement) {
   ImageLayerInfo record{};
@@ -174,27 +102,24 @@ int wmain(int argc, wchar_t** argv) {
     if (std::wcscmp(argv[i], L"--rounds") == 0) rounds = _wtoi(argv[i + 1]);
   if (rounds < 1) rounds = 1;
 
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  const std::wstring folder = std::wstring(temp) + L"picture_wait_bench_" +
-                              std::to_wstring(GetCurrentProcessId());
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring slow = folder + L"\\huge.png", red = folder + L"\\red.bmp",
-                     blue = folder + L"\\blue.bmp";
+  composertest::ScratchFolder folder;
+  const std::wstring slow = folder.File(L"huge.png"), red = folder.File(L"red.bmp"),
+                     blue = folder.File(L"blue.bmp");
   if (!slowpicture::WriteFileBytes(slow, slowpicture::HugeGreyPng(8000, 8000)) ||
-      !WriteSolidBitmap(red, RGB(255, 0, 0)) || !WriteSolidBitmap(blue, RGB(0, 0, 255))) {
+      !composertest::WriteSolidBitmap(red, 16, 16, RGB(255, 0, 0)) ||
+      !composertest::WriteSolidBitmap(blue, 16, 16, RGB(0, 0, 255))) {
     std::fwprintf(stderr, L"picture_wait_bench: could not write the pictures\n");
     return 1;
   }
 
   int result = 0;
   {
-    Host host;
+    composertest::HostedCamera host(L"--timeout-ms 0");  // as many rounds as asked for
     CommandSender sender;
     int32_t moved = -1, blinked = -1;
     ImageLayerInfo redRecord = ImageRecord(red, {0.05f, 0.05f, 0.2f, 0.2f});
     ImageLayerInfo blueRecord = ImageRecord(blue, {0.7f, 0.05f, 0.2f, 0.2f});
-    if (!host.Started() ||
+    if (!host.Ready() ||
         sender.SendAdd(LayerCommand::AddImage, redRecord, &moved) != SendStatus::Sent ||
         sender.SendAdd(LayerCommand::AddImage, blueRecord, &blinked) != SendStatus::Sent) {
       std::fwprintf(stderr, L"picture_wait_bench: the camera did not start or add a layer\n");
@@ -214,7 +139,5 @@ int wmain(int argc, wchar_t** argv) {
                    L"rounds\n",
                    worst, rounds);
   }
-  for (const std::wstring& path : {slow, red, blue}) DeleteFileW(path.c_str());
-  RemoveDirectoryW(folder.c_str());
   return result;
 }
